@@ -316,14 +316,23 @@ class TOnlineTest : public QObject {
 
     QString summary;
     int rows = 0;
+    bool fits = false, uncut = false;
     f.OnDialog<TWheelReportDialog>([&](TWheelReportDialog* d) {
       summary = d->Summary()->text();
       rows = d->Table()->rowCount();
+      // Every cell in view without scrolling, no room for another row under
+      // the last one, and the summary's lines all shown.
+      const QTableWidget* t = d->Table();
+      const int spare = t->viewport()->height() - t->verticalHeader()->length();
+      fits = spare >= 0 && spare < t->rowHeight(0) && t->horizontalHeader()->length() <= t->viewport()->width();
+      uncut = d->Summary()->height() >= d->Summary()->heightForWidth(d->Summary()->width());
       d->reject();
     });
     QVERIFY(f.Trigger("SystemsVerify"));
     QVERIFY2(summary.contains(QStringLiteral("Все 56 сочетаний по 3 покрыты: гарантия 3 если 3.")), qPrintable(summary));
     QCOMPARE(rows, 4);  // 3, 4, 5 and 6 drawn
+    QVERIFY(fits);
+    QVERIFY(uncut);
   }
 
   // Stop keeps the best complete system found so far.

@@ -195,6 +195,14 @@ TWheelReportDialog::TWheelReportDialog(const QString& name, const TWheelReport& 
     for (int j = 0; j <= m; ++j) put(3 + j, QString::number(row.Spread[static_cast<size_t>(j)]));
   }
   Table_->resizeColumnsToContents();
+  Table_->resizeRowsToContents();
+  // As large as its cells: three to six rows need no scroll bars, and the
+  // window then has no empty area under them.
+  Table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const int frame = 2 * Table_->frameWidth();
+  Table_->setFixedSize(frame + Table_->horizontalHeader()->length(),
+                       frame + Table_->horizontalHeader()->sizeHint().height() + Table_->verticalHeader()->length());
   Table_->setToolTip(
       tr("Для каждого количества выпавших чисел среди выбранных: наименьшее и "
          "наибольшее совпадение лучшей комбинации и сколько выпадений даёт каждое"));
@@ -204,9 +212,12 @@ TWheelReportDialog::TWheelReportDialog(const QString& name, const TWheelReport& 
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Summary_);
-  layout->addWidget(Table_, 1);
+  layout->addWidget(Table_);
   layout->addWidget(buttons);
-  resize(620, 360);
+  // The summary wraps at the table's width at least; the window follows
+  // its content.
+  Summary_->setMinimumWidth(Table_->width());
+  layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 }  // namespace vexa::gui
