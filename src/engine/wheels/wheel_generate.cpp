@@ -14,6 +14,7 @@
 #include "core/i18n.h"
 #include "core/parallel.h"
 #include "wheels/wheel_designs.h"
+#include "wheels/wheel_orbits.h"
 
 namespace vexa {
 namespace {
@@ -433,6 +434,56 @@ class TWorker {
   double Cooling_ = 1;
 };
 
+// Unions of orbits under cyclic groups (wheel_orbits.h): one cycle or two
+// of the same length and 0..3 fixed points, two seeds each, spread over the
+// workers, for a quarter of the time limit and 15 s at most (the first
+// progress comes after it). Measured against the plain search's minute:
+// 16/4 160 (two cycles of 8) against 171, 17/4 210 against 226, 18/4 272
+// against 292, 20/4 465 against 466; 15/4 (133 against 123), 21..25/4,
+// blocks 3 and 5 came out larger, so only block 4 from 16 to 20.
+constexpr double OrbitShare = 0.25;
+constexpr double OrbitSecondsAtMost = 15;
+constexpr uint64_t OrbitRepairMoves = 1u << 19;
+
+bool OrbitsHelp(int nums, int block) { return block == 4 && nums >= 16 && nums <= 20; }
+
+template <typename TimeUp>
+std::vector<TWheelMask> OrbitStart(const TWheelGenOptions& options, int threads, const std::atomic<bool>& halt,
+                                   const TimeUp& timeUp) {
+  std::vector<TWheelOrbitOptions> tries;
+  // Without a time limit one seed each, so that a run by rounds stays short.
+  for (uint64_t s = 0; s < (options.Seconds > 0 ? 2u : 1u); ++s)
+    for (int fixed = 0; fixed <= 3; ++fixed)
+      for (int cycles = 1; cycles <= 2; ++cycles) {
+        const int turning = options.Nums - fixed;
+        if (turning % cycles != 0 || turning / cycles < 4 || turning < WheelMinNums) continue;
+        TWheelOrbitOptions o;
+        o.Nums = options.Nums;
+        o.Block = options.Block;
+        o.Fixed = fixed;
+        o.Cycle = turning / cycles;
+        o.Seed = options.Seed * 2 + s;
+        // A run by rounds gives each repair a quarter round per round.
+        o.RepairMoves = options.Rounds > 0 ? std::min(OrbitRepairMoves, options.Rounds * MovesPerRound / 4) : OrbitRepairMoves;
+        tries.push_back(o);
+      }
+  std::vector<std::vector<TWheelMask>> found(tries.size());
+  std::vector<std::atomic<bool>> late(static_cast<size_t>(threads));
+  RunWorkers(threads, [&](int w) {
+    auto stop = [&] {
+      if (timeUp(w)) late[static_cast<size_t>(w)] = true;
+      return late[static_cast<size_t>(w)] || halt.load(std::memory_order_relaxed);
+    };
+    for (size_t i = static_cast<size_t>(w); i < tries.size() && !stop(); i += static_cast<size_t>(threads))
+      found[i] = WheelOrbitSearch(tries[i], stop);
+  });
+  // The smallest, the first try on a tie.
+  std::vector<TWheelMask> best;
+  for (auto& f : found)
+    if (!f.empty() && (best.empty() || f.size() < best.size())) best = std::move(f);
+  return best;
+}
+
 }  // namespace
 
 uint64_t WheelKnownSize(int nums, int block) {
@@ -485,6 +536,15 @@ TWheel GenerateWheel(const TWheelGenOptions& options, const TWheelGenHooks& hook
     best = std::move(built);
 
   const int threads = WorkerThreads(options.Threads);
+  check(true);
+  if (best.size() > target && !halt && OrbitsHelp(options.Nums, options.Block)) {
+    std::vector<TWheelMask> orbits = OrbitStart(options, threads, halt, [&](int w) {
+      check(w == 0);
+      return options.Seconds > 0 && elapsed() >= std::min(options.Seconds * OrbitShare, OrbitSecondsAtMost);
+    });
+    if (!orbits.empty() && orbits.size() < best.size()) best = std::move(orbits);
+  }
+
   std::vector<TWorker> workers;
   workers.reserve(static_cast<size_t>(threads));
   for (int w = 0; w < threads; ++w) workers.emplace_back(ranks, options.Seed, w);

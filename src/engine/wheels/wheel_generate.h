@@ -3,18 +3,21 @@
 // A start from a Steiner system of our table or a covering derived from it
 // (wheel_designs.h) when that is smaller than the greedy one (each
 // uncovered block-set grown into a combination by the points that cover
-// most new block-sets), then simulated annealing in the manner of Nurmela
-// and Östergård over a fixed number of combinations (cost: uncovered
-// block-sets; a move swaps one point of a combination that misses an
-// uncovered set by one point, found through an index of the combinations
-// by their (block-1)-subsets; Metropolis at a constant temperature held for
-// a plateau of about 10^5 moves per combination, then the next rung of a
-// ladder, scaled to the size of the system), and each time the cost
-// reaches 0 the system is kept, the combinations whose loss uncovers least
-// are removed and the search repairs the rest at the same temperature. A
-// quick repair doubles the next removal (far from the smallest size), a
-// slow one halves it, and a jump of several that ten quick repairs' time
-// cannot mend goes back to the best system less one.
+// most new block-sets); for block 4 from 16 to 20 numbers the smallest
+// union of orbits under a few cyclic groups (wheel_orbits.h) found in a
+// quarter of the time limit (15 s at most) when smaller still. Then
+// simulated annealing in the manner of Nurmela and Östergård over a fixed
+// number of combinations (cost: uncovered block-sets; a move swaps one
+// point of a combination that misses an uncovered set by one point, found
+// through an index of the combinations by their (block-1)-subsets;
+// Metropolis at a constant temperature held for a plateau of about 10^5
+// moves per combination, then the next rung of a ladder, scaled to the size
+// of the system), and each time the cost reaches 0 the system is kept, the
+// combinations whose loss uncovers least are removed and the search repairs
+// the rest at the same temperature. A quick repair doubles the next removal
+// (far from the smallest size), a slow one halves it, and a jump of several
+// that ten quick repairs' time cannot mend goes back to the best system
+// less one.
 //
 // Threads: one search per worker (core/parallel.h), each with its own
 // random stream from the seed. They meet after every round of a fixed

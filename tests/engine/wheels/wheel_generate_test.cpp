@@ -102,6 +102,21 @@ TEST(WheelGenerate, TheFixedSizeSearchGetsBelowTheGreedyStart) {
   EXPECT_EQ(CountUncovered(x, 4), 0u);
 }
 
+TEST(WheelGenerate, BlockFourStartsFromAUnionOfOrbitsAndRepeats) {
+  // 17 numbers, block 4: the plain search needed a minute for 226; from a
+  // union of orbits under a cyclic group (wheel_orbits.h) eight rounds make
+  // 195.
+  TWheelGenHooks atOnce;
+  atOnce.Stop = [] { return true; };
+  const TWheel greedy = GenerateWheel(Options(17, 4, 0), atOnce);
+  const TWheel a = GenerateWheel(Options(17, 4, 8, 4));
+  const TWheel b = GenerateWheel(Options(17, 4, 8, 4));
+  EXPECT_EQ(a.Combs, b.Combs);
+  EXPECT_TRUE(VerifyWheel(a, 4).Covers());
+  EXPECT_LE(a.Combs.size(), 200u);
+  EXPECT_LT(a.Combs.size(), greedy.Combs.size());
+}
+
 TEST(WheelGenerate, StopInsideARoundKeepsTheBestCompleteSystem) {
   // The stop is polled inside the rounds: after some polls the search ends
   // wherever it is, and what comes back is complete and not larger than the
