@@ -437,10 +437,12 @@ class TWorker {
 // Unions of orbits under cyclic groups (wheel_orbits.h): one cycle or two
 // of the same length and 0..3 fixed points, two seeds each, spread over the
 // workers, for a quarter of the time limit and 15 s at most (the first
-// progress comes after it). Measured against the plain search's minute:
-// 16/4 160 (two cycles of 8) against 171, 17/4 210 against 226, 18/4 272
-// against 292, 20/4 465 against 466; 15/4 (133 against 123), 21..25/4,
-// blocks 3 and 5 came out larger, so only block 4 from 16 to 20.
+// progress comes after it). Measured in a minute on 2 cores against the
+// plain search: 16/4 159 against 171, 17/4 188 against 226, 18/4 289
+// against 292, 20/4 460 against 466. 15/4 is a gamble: 118 with one seed,
+// but 130 (stuck at the orbit start) with two others, against 123..124;
+// 13/4, 14/4 and 19/4 came out the same, block 5 (14/5, 16/5) within a few
+// combinations, 21..25/4 as orbits far larger: so only block 4, 16 to 20.
 constexpr double OrbitShare = 0.25;
 constexpr double OrbitSecondsAtMost = 15;
 constexpr uint64_t OrbitRepairMoves = 1u << 19;
