@@ -76,7 +76,8 @@ TEST_F(OnlineEndToEnd, SystemsPublishDownloadPlayAndOwnership) {
   EXPECT_THROW(olga.Ws->Online().SystemsDel(id), EVexaError);
 
   // Downloaded and played by someone else.
-  ASSERT_EQ(olga.Ws->Online().SystemsDownload({id}).Done, 1) << (olga.Ui.Messages.empty() ? "" : olga.Ui.Messages[0].Text);
+  const TPartial downloaded = olga.Ws->Online().SystemsDownload({id});
+  ASSERT_EQ(downloaded.Done, 1) << (downloaded.Failures.empty() ? "" : downloaded.Failures[0].what());
   EXPECT_TRUE(std::filesystem::exists(olga.Dir / "Systems" / SystemFileName(10, 3, id)));
   olga.Ws->Draws().Demo(30, 7, false);
   ASSERT_NO_THROW(olga.Ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7;8;9;10"}));

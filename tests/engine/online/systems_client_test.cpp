@@ -247,6 +247,17 @@ TEST_F(SystemsClient, ARefreshDownloadsAgainASystemWithANewerCreatedTime) {
   ASSERT_EQ(::stat(Stored("6-10-3_0123.dat").c_str(), &st), 0);
   EXPECT_EQ(static_cast<int64_t>(st.st_mtime), LocalTimeToUnix(ws->Online().Systems()[0].Created));
   EXPECT_TRUE(ui.Messages.empty());
+
+  // A re-download that fails is returned; the list and the old file stay.
+  service.Reply(SystemsDataPath, CombsReply(TenLines + "1 2 3 4 5 6\r\n"));
+  service.Reply(SystemsListPath, Result(SystemRow(123, 10, 3, 10, "Первая", Mail, "2024-08-09 10:11:12")));
+  const TFailures failures = ws->Online().SystemsRefresh();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].Message(), "Ошибка загрузки системы #123!");
+  EXPECT_NE(failures[0].Cause().find("( 11 )"), std::string::npos) << failures[0].Cause();
+  ASSERT_EQ(ws->Online().Systems().size(), 1u);
+  EXPECT_EQ(ReadBytes(Stored("6-10-3_0123.dat")), changed);
+  EXPECT_TRUE(ui.Messages.empty());
 }
 
 TEST_F(SystemsClient, SomeoneElsesSystemIsRefusedForDeleteAndOwnOneGoes) {
