@@ -81,27 +81,22 @@ std::string Result(const std::string& rows) { return "<result>" + rows + "</resu
 TEST_F(FailureOnlineCli, OnlineListsPrintTheirMessageAndTheRowsRead) {
   service.Reply(SystemsListPath, Result("<row><error>Доступ закрыт</error></row>"));
   service.Reply(LibraryListPath, Result("<row><error>Доступ закрыт</error></row>"));
-  TCliResult r = RunCli(dir.Path(), {"systems", "list"});
-  EXPECT_EQ(r.Status, 1);
-  EXPECT_EQ(r.Err, "Ошибка загрузки списка систем! Доступ закрыт\n");
-  EXPECT_EQ(Lines(r.Out).size(), 1u) << r.Out;
-  EXPECT_EQ(r.Out.rfind("ID\tНазвание\t", 0), 0u) << r.Out;
-
-  r = RunCli(dir.Path(), {"systems", "download", "5"});
-  EXPECT_EQ(r.Status, 1);
-  EXPECT_EQ(r.Out, "");
-  EXPECT_EQ(r.Err, "Ошибка загрузки списка систем! Доступ закрыт\n");
-
-  r = RunCli(dir.Path(), {"library", "list"});
-  EXPECT_EQ(r.Status, 1);
-  EXPECT_EQ(r.Err, "Ошибка загрузки каталога online-сценариев! Доступ закрыт\n");
-  EXPECT_EQ(Lines(r.Out).size(), 1u) << r.Out;
-  EXPECT_EQ(r.Out.rfind("ID\tТип\t", 0), 0u) << r.Out;
-
-  r = RunCli(dir.Path(), {"library", "download", "7"});
-  EXPECT_EQ(r.Status, 1);
-  EXPECT_EQ(r.Out, "");
-  EXPECT_EQ(r.Err, "Ошибка загрузки каталога online-сценариев! Доступ закрыт\n");
+  const std::string systems = "Ошибка загрузки списка систем! Доступ закрыт\n";
+  const std::string library = "Ошибка загрузки каталога online-сценариев! Доступ закрыт\n";
+  // Out: the start of the only line printed (the list's header), or nothing.
+  const TCase cases[] = {
+      {"systems list", {"systems", "list"}, "ID\tНазвание\t", systems},
+      {"systems download", {"systems", "download", "5"}, "", systems},
+      {"library list", {"library", "list"}, "ID\tТип\t", library},
+      {"library download", {"library", "download", "7"}, "", library},
+  };
+  for (const TCase& c : cases) {
+    const TCliResult r = RunCli(dir.Path(), c.Args);
+    EXPECT_EQ(r.Status, 1) << c.Name;
+    EXPECT_EQ(r.Err, c.Err) << c.Name;
+    EXPECT_EQ(Lines(r.Out).size(), c.Out.empty() ? 0u : 1u) << c.Name << "\n" << r.Out;
+    EXPECT_EQ(r.Out.rfind(c.Out, 0), 0u) << c.Name << "\n" << r.Out;
+  }
 }
 
 TEST_F(FailureOnlineCli, ASystemThatFailsIsPrintedAndTheOthersGoOn) {
