@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/error.h"
 #include "core/user_interface.h"
 #include "workspace/workspace.h"
 
@@ -58,6 +59,10 @@ struct TContext {
 
   std::filesystem::path DataFile(const std::string& ext) const { return DataDir / (std::string(ProgramBaseName) + ext); }
 };
+
+// The failures of an operation that went on past them, each on stderr as
+// main prints a thrown error; true when there was one.
+bool PrintFailures(TContext& ctx, const TFailures& failures);
 
 // Opens the data folder as the program does at start-up. Any failure there
 // (settings, archive) has been printed and makes the command fail: scripts

@@ -14,6 +14,11 @@ void TTerminalUserInterface::ShowMessage(TMessageKind, std::string_view text, st
   Err_ << MessageLine(text, cause) << "\n";
 }
 
+bool PrintFailures(TContext& ctx, const TFailures& failures) {
+  for (const EVexaError& e : failures) ctx.Err << MessageLine(e.Message(), e.Cause()) << "\n";
+  return !failures.empty();
+}
+
 std::unique_ptr<TWorkspace> OpenWorkspace(TContext& ctx, bool withCombs) {
   auto ws = std::make_unique<TWorkspace>(ctx.DataDir, ctx.Ui);
   if (ws->Open() > 0) throw EReported();

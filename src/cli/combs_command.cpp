@@ -44,7 +44,7 @@ TGenerateParams GenerateParamsOf(const TGenerateArgs& g, const TWorkspace& ws) {
 }
 
 void WriteOutput(TWorkspace& ws, bool hasOut, const std::string& out) {
-  if (hasOut && !ws.Combs().Save(out)) throw EReported();
+  if (hasOut) ws.Combs().Save(out);
 }
 
 int Generate(TContext& ctx, TArgs& args) {
@@ -53,7 +53,7 @@ int Generate(TContext& ctx, TArgs& args) {
   const std::string out = args.TakeOption("-o", hasOut);
   if (!args.Positional().empty()) throw EUsageError(Format(Tr("лишние параметры команды %s"), {"combs generate"}));
   auto ws = OpenWorkspace(ctx);
-  if (!ws->Combs().Gen(GenerateParamsOf(g, *ws))) throw EReported();
+  ws->Combs().Gen(GenerateParamsOf(g, *ws));
   ctx.Out << ws->Combs().List().Count() << '\n';
   WriteOutput(*ws, hasOut, out);
   return ExitOk;
@@ -112,7 +112,7 @@ int Filter(TContext& ctx, TArgs& args) {
   ws->Draws().SetOffset(k);
   // --sorted applies to this run only; the stored setting stays.
   if (sortedFlag) ws->SetRunOverrides(TRunOverrides::SortedOnly());
-  if (hasIn && !ws->Combs().Open(in)) throw EReported();
+  if (hasIn) ws->Combs().Open(in);
   if (grid) {
     if (hasCard)
       ws->Views().CardFilterCells(ParseGridCells(card), del);

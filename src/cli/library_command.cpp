@@ -1,5 +1,6 @@
 // vexa library: the online script library (LibraryUrl) and the working script.
 #include <array>
+#include <optional>
 #include <ostream>
 
 #include "cli/cli.h"
@@ -21,9 +22,7 @@ std::string Option(TArgs& args, const std::string& name, bool& found) { return a
 
 int32_t IdOf(const std::string& text) { return TArgs::ToInt(text, "ID"); }
 
-void Refresh(TWorkspace& ws, int filterIndex) {
-  if (!ws.Online().ScriptLibraryRefresh(filterIndex)) throw EReported();
-}
+void Refresh(TWorkspace& ws, int filterIndex) { ws.Online().ScriptLibraryRefresh(filterIndex); }
 
 const TScriptInfo& RowOf(const TWorkspace& ws, int32_t id) {
   for (const TScriptInfo& info : ws.Online().Library())
@@ -60,10 +59,17 @@ int LibraryList(TContext& ctx, TArgs& args) {
     index = TArgs::ToInt(filter, "--filter") + 1;
     if (index < 0 || index >= LibraryFilterCount) throw EUsageError(Tr("--filter: число от -1 до 6"));
   }
-  const bool ok = ws->Online().ScriptLibraryRefresh(index);
+  // The rows read before a failure are listed all the same.
+  std::optional<EVexaError> failure;
+  try {
+    ws->Online().ScriptLibraryRefresh(index);
+  } catch (const EVexaError& e) {
+    failure = e;
+  }
   PrintCells(ctx.Out, "ID", LibraryColumnTitles());
   for (const TScriptInfo& info : ws->Online().Library()) PrintCells(ctx.Out, std::to_string(info.Id), LibraryViewRow(info));
-  return ok ? ExitOk : ExitFailed;
+  if (failure) throw *failure;
+  return ExitOk;
 }
 
 int LibraryDownload(TContext& ctx, TArgs& args) {

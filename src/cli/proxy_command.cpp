@@ -50,7 +50,7 @@ int Set(TContext& ctx, TArgs& args) {
     throw EUsageError("proxy set (off | auto | manual HOST PORT [USER PASSWORD])");
   }
   auto ws = OpenWorkspace(ctx);
-  if (!ws->Draws().EditProxy(values)) throw EReported();
+  ws->Draws().EditProxy(values);
   Print(ctx, ws->Draws().Proxy());
   return ExitOk;
 }

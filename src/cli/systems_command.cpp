@@ -30,9 +30,9 @@ void NoMoreWords(const TArgs& args, const char* command) {
 
 int32_t IdOf(const std::string& text) { return TArgs::ToInt(text, "ID"); }
 
-// The catalogue list as the tab loads it; a failure has been printed.
-void Refresh(TWorkspace& ws) {
-  if (!ws.Online().SystemsRefresh()) throw EReported();
+// The catalogue list as the tab loads it; its failures are printed and end the command.
+void Refresh(TContext& ctx, TWorkspace& ws) {
+  if (PrintFailures(ctx, ws.Online().SystemsRefresh())) throw EReported();
 }
 
 void RequireIdentity(const TWorkspace& ws) {
@@ -44,7 +44,8 @@ void RequireIdentity(const TWorkspace& ws) {
 int SystemsList(TContext& ctx, TArgs& args) {
   NoMoreWords(args, "systems list");
   auto ws = OpenWorkspace(ctx);
-  const bool ok = ws->Online().SystemsRefresh();
+  // The rows read before a failure are listed all the same.
+  const bool ok = !PrintFailures(ctx, ws->Online().SystemsRefresh());
   PrintCells(ctx.Out, "ID", SystemColumnTitles());
   for (const TSystemInfo& info : ws->Online().Systems()) PrintCells(ctx.Out, std::to_string(info.Id), SystemViewRow(info));
   return ok ? ExitOk : ExitFailed;
@@ -56,21 +57,22 @@ int SystemsDownload(TContext& ctx, TArgs& args) {
   std::vector<int32_t> ids;
   for (const std::string& w : words) ids.push_back(IdOf(w));
   auto ws = OpenWorkspace(ctx);
-  Refresh(*ws);
-  const int stored = ws->Online().SystemsDownload(ids);
+  Refresh(ctx, *ws);
+  const TPartial stored = ws->Online().SystemsDownload(ids);
+  PrintFailures(ctx, stored.Failures);
   ctx.Out << "ID\tФайл\n";
   for (int32_t id : ids)
     for (const TSystemInfo& info : ws->Online().Systems())
       if (info.Id == id && info.Downloaded)
         ctx.Out << id << '\t' << SystemFilePath(ws->DataDir(), info).filename().string() << '\n';
-  return stored == static_cast<int>(ids.size()) ? ExitOk : ExitFailed;
+  return stored.Done == static_cast<int>(ids.size()) ? ExitOk : ExitFailed;
 }
 
 int SystemsShow(TContext& ctx, TArgs& args) {
   const auto words = args.Positional();
   if (words.size() != 1) throw EUsageError("systems show ID");
   auto ws = OpenWorkspace(ctx);
-  Refresh(*ws);
+  Refresh(ctx, *ws);
   const TSystemData data = ws->Online().SystemData(IdOf(words[0]));
   const TSystemForm form = SystemFormOf(data);
   // The field names are the keys scripts read: the same in every language.
@@ -127,7 +129,7 @@ int SystemsDelete(TContext& ctx, TArgs& args) {
   TConfirmedUi ui(ctx.Ui);
   TContext confirmed{ctx.DataDir, ctx.Out, ctx.Err, ui};
   auto ws = OpenWorkspace(confirmed);
-  Refresh(*ws);
+  Refresh(ctx, *ws);
   if (!ws->Online().SystemsDel(IdOf(words[0]))) throw EVexaError(Tr(SystemDelErrorMessage), Tr("Сервер не подтвердил удаление"));
   ctx.Out << Format(Tr("Удалена система #%s"), {words[0]}) << '\n';
   return ExitOk;
@@ -143,7 +145,7 @@ int SystemsPlay(TContext& ctx, TArgs& args) {
   const std::string comment = args.TakeOption("--comment", hasComment);
   NoMoreWords(args, "systems play");
   auto ws = OpenWorkspace(ctx, true);
-  if (!combsFile.empty() && !ws->Combs().Open(combsFile)) throw EReported();
+  if (!combsFile.empty()) ws->Combs().Open(combsFile);
   const TOnlineRoom::TSystemPlayDraft draft = ws->Online().SystemPlayPrepare(filter);
   if (!draft.Ok) throw EReported();  // the message has been printed
   TMultiStakeInput input = draft.Input;

@@ -200,6 +200,31 @@ class TOnlineTest : public QObject {
     QCOMPARE(f.Window->RightPages()->currentWidget(), tab);
   }
 
+  // A list that cannot be read: one error box each, as any failed command's,
+  // and the window goes on.
+  void AFailedRefreshShowsItsErrorBox() {
+    TService service;
+    TGuiFixture f(30);
+    PointAt(f, service);
+    f.Open();
+    QVERIFY(f.BoxesOf(TBoxKind::Error).empty());
+    service.Process.kill();
+    service.Process.waitForFinished();
+
+    QVERIFY(f.Trigger("SystemsRefresh"));
+    auto errors = f.BoxesOf(TBoxKind::Error);
+    QCOMPARE(errors.size(), size_t(1));
+    QCOMPARE(errors[0].Title, BoxTitle(TBoxKind::Error));
+    QVERIFY2(errors[0].Text.startsWith(QStringLiteral("Ошибка загрузки списка систем!\n\n")), qPrintable(errors[0].Text));
+
+    QVERIFY(f.Trigger("ScriptLibraryRefresh"));
+    errors = f.BoxesOf(TBoxKind::Error);
+    QCOMPARE(errors.size(), size_t(2));
+    QVERIFY2(errors[1].Text.startsWith(QStringLiteral("Ошибка загрузки каталога online-сценариев!\n\n")),
+             qPrintable(errors[1].Text));
+    QVERIFY(f.Window->Commands().IsEnabled(QStringLiteral("SystemsRefresh")));
+  }
+
   void SomeoneElsesSystemIsReadOnlyAndNotDeleted() {
     TService service;
     TGuiFixture f(30);

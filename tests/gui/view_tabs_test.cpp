@@ -42,7 +42,7 @@ T& TabOf(TGuiFixture& f) {
 // of 1..12 (924), so that filters stay quick.
 void OpenSmall(TGuiFixture& f) {
   f.Open(false);
-  QVERIFY(f.Ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7;8;9;10;11;12"}));
+  f.Ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7;8;9;10;11;12"});
   f.Window->RefreshAll();
   QCOMPARE(f.Ws->Combs().List().Count(), 924);
 }

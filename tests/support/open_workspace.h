@@ -49,7 +49,8 @@ inline void OpenAsTheProgram(TWorkspace& ws, const TFolderSpec& spec) {
   if (const int failures = ws.Open(); failures != 0)
     throw std::runtime_error("the workspace opened with " + std::to_string(failures) + " failures");
   if (spec.SmallList) {
-    if (!ws.Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7;8;9;10"}) || ws.Combs().List().Count() != 210)
+    ws.Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7;8;9;10"});
+    if (ws.Combs().List().Count() != 210)
       throw std::runtime_error("the small list was not made");
   }
 }

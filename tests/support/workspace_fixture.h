@@ -26,7 +26,7 @@ class TSmallListWorkspace : public ::testing::Test {
     WriteArchive(dir, draws);
     ws = std::make_unique<TWorkspace>(dir.Path(), ui);
     ASSERT_EQ(ws->Open(), 0);
-    ASSERT_TRUE(ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7;8;9;10"}));
+    ASSERT_NO_THROW(ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7;8;9;10"}));
     ASSERT_EQ(ws->Combs().List().Count(), 210);
     ui.Messages.clear();
     ui.Statuses.clear();

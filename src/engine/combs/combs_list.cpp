@@ -241,25 +241,21 @@ void TCombsList::RunWalk(const TWalkFns& fns, const TWalkProgress& progress) {
 
 // ---- Making a list -------------------------------------------------------------------
 
-bool TCombsList::Generate(bool show, const TGenerateParams& params) {
+void TCombsList::Generate(bool show, const TGenerateParams& params) {
   SetStatus(show, Tr(GeneratingStatus));
   Count_ = 0;
-  bool ok = true;
+  // A read error has its own message with the file name.
+  if (params.Mode == GenerateFromFile) ReadCombsFile(params.Parameters);
   try {
-    if (params.Mode == GenerateFromFile)
-      ok = ReadCombsFile(params.Parameters);
-    else
-      GenerateNumbers(params.Mode, ParseMyNumbers(params.Parameters));
+    if (params.Mode != GenerateFromFile) GenerateNumbers(params.Mode, ParseMyNumbers(params.Parameters));
     if (show) {
       ClearLog();
       UndoCount_ = 0;
       Undo_.Grow(Count_, 0);
     }
   } catch (const std::exception& e) {
-    Ui_.Message(TMessageKind::Error, Format(Tr(GenerateErrorFormat), {e.what()}));
-    return false;
+    throw EVexaError(Format(Tr(GenerateErrorFormat), {e.what()}));
   }
-  return ok;
 }
 
 void TCombsList::GenerateNumbers(int mode, const std::bitset<256>& mine) {
@@ -313,16 +309,14 @@ void TCombsList::GenerateNumbers(int mode, const std::bitset<256>& mine) {
   Count_ = count;
 }
 
-bool TCombsList::ReadCombsFile(const std::filesystem::path& file) {
+void TCombsList::ReadCombsFile(const std::filesystem::path& file) {
   Count_ = 0;
   try {
     const std::string text = ReadWholeFile(file, CombsFileMaxSize);
     AppendCombsText(text);
   } catch (const std::exception& e) {
-    Ui_.Message(TMessageKind::Error, Format(Tr(CombsReadErrorFormat), {file.string(), e.what()}));
-    return false;
+    throw EVexaError(Format(Tr(CombsReadErrorFormat), {file.string(), e.what()}));
   }
-  return true;
 }
 
 void TCombsList::AppendCombsText(std::string_view text) {
@@ -365,14 +359,12 @@ std::string TCombsList::CombsFileText() const {
   return text;
 }
 
-bool TCombsList::WriteCombsFile(const std::filesystem::path& file) const {
+void TCombsList::WriteCombsFile(const std::filesystem::path& file) const {
   try {
     WriteFileAtomic(file, CombsFileText());
   } catch (const std::exception& e) {
-    Ui_.Message(TMessageKind::Error, Format(Tr(CombsWriteErrorFormat), {file.string(), e.what()}));
-    return false;
+    throw EVexaError(Format(Tr(CombsWriteErrorFormat), {file.string(), e.what()}));
   }
-  return true;
 }
 
 // ---- Clipboard ---------------------------------------------------------------------------
@@ -391,22 +383,25 @@ bool TCombsList::Paste(std::string_view text) {
   Ui_.SetStatus(Tr(PasteStatus));
   std::vector<std::string> lines;
   SplitLines(text, lines);
-  bool pasted = false;
-  if (!lines.empty()) {
-    SaveUndo(false);
-    try {
-      Count_ = 0;
-      GrowList(lines.size());
-      for (const std::string& line : lines) List_.Data()[Count_++] = TextToComb(line);
-      ClearLog();
-      pasted = true;
-    } catch (const std::exception& e) {
-      Ui_.Message(TMessageKind::Error, e.what());
-      RestoreUndo(true);
-    }
+  if (lines.empty()) {
+    DiscardUndo();
+    return false;
+  }
+  SaveUndo(false);
+  try {
+    Count_ = 0;
+    GrowList(lines.size());
+    for (const std::string& line : lines) List_.Data()[Count_++] = TextToComb(line);
+    ClearLog();
+  } catch (const std::exception& e) {
+    // The box text of the line's message, as the other list errors carry it.
+    const EVexaError error(e.what());
+    RestoreUndo(true);
+    DiscardUndo();
+    throw error;
   }
   DiscardUndo();
-  return pasted;
+  return true;
 }
 
 // ---- Narrowing ------------------------------------------------------------------------------

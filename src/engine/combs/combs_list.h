@@ -134,15 +134,16 @@ class TCombsList {
 
   // ---- Making a list --------------------------------------------------------
   // The list from the parameters (mode 4 reads the file). With `show`: the
-  // status text, then the log cleared and the undo copy discarded. Errors
-  // are shown; the list keeps what was produced. False on an error.
-  bool Generate(bool show, const TGenerateParams& params);
+  // status text, then the log cleared and the undo copy discarded. Throws
+  // GenerateErrorFormat (a read error: CombsReadErrorFormat); the list keeps
+  // what was produced.
+  void Generate(bool show, const TGenerateParams& params);
   // Replaces the list with the combinations of a ".lcv" file. A read error
-  // is shown with the file name; false then, and what was read stays.
-  bool ReadCombsFile(const std::filesystem::path& file);
-  // Writes the whole list (through a temporary file). A write error is shown
-  // with the file name; false then, and an old file stays as it was.
-  bool WriteCombsFile(const std::filesystem::path& file) const;
+  // throws CombsReadErrorFormat with the file name; what was read stays.
+  void ReadCombsFile(const std::filesystem::path& file);
+  // Writes the whole list (through a temporary file). A write error throws
+  // CombsWriteErrorFormat with the file name; an old file stays as it was.
+  void WriteCombsFile(const std::filesystem::path& file) const;
   // The ".lcv" text of the list.
   std::string CombsFileText() const;
   // Appends the combinations of a ".lcv" text.
@@ -152,9 +153,10 @@ class TCombsList {
   // The rows (in the order given; out-of-range rows skipped) as CombToText,
   // each followed by CR LF.
   std::string CopyText(const std::vector<int>& rows) const;
-  // Replaces the list with the text's lines, all or nothing: a bad line is
-  // shown with its message and the previous list comes back. Clears the
-  // log on success; discards the undo copy in every case. True when pasted.
+  // Replaces the list with the text's lines, all or nothing: a bad line
+  // throws its message and the previous list comes back. Clears the log on
+  // success; discards the undo copy in every case. False when the text has
+  // no lines (nothing changes).
   bool Paste(std::string_view text);
 
   // ---- Narrowing ------------------------------------------------------------
@@ -220,7 +222,12 @@ class TFullListScope {
  public:
   explicit TFullListScope(TCombsList& combs) : Combs_(combs) {
     Combs_.SaveUndo(false);
-    Combs_.Generate(false, TGenerateParams{GenerateAll, ""});
+    try {
+      Combs_.Generate(false, TGenerateParams{GenerateAll, ""});
+    } catch (...) {
+      Combs_.RestoreUndo(false);
+      throw;
+    }
   }
   // The list never shrinks, so giving it back cannot fail.
   ~TFullListScope() { Combs_.RestoreUndo(false); }

@@ -8,6 +8,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace vexa {
 
@@ -22,6 +23,17 @@ class EVexaError : public std::runtime_error {
  private:
   std::string Message_;
   std::string Cause_;
+};
+
+// The failures of an operation that goes on past them (each item of it
+// done or not on its own), in the order they came; the caller shows each
+// as it shows a thrown EVexaError.
+using TFailures = std::vector<EVexaError>;
+
+// What such an operation did: how many items, and what failed.
+struct TPartial {
+  int Done = 0;
+  TFailures Failures;
 };
 
 // A date text that does not parse (the conversion error of the date hooks).

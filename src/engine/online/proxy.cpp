@@ -135,22 +135,16 @@ TProxy ProxyFromDialog(int mode, std::string server, int port, std::string usern
   return p;
 }
 
-bool TMainConnection::SaveProxySettings(bool showProgress) {
+void TMainConnection::SaveProxySettings(bool showProgress) {
   if (showProgress) Ui_.SetStatus(Tr(ConfigSavingStatus));
-  try {
-    WriteProxy(SettingsFile_, Proxy_);
-  } catch (const EVexaError& e) {
-    Ui_.Message(TMessageKind::Error, e.what());
-    return false;
-  }
+  WriteProxy(SettingsFile_, Proxy_);
   Changed_ = false;
-  return true;
 }
 
-bool TMainConnection::EditProxy(const TProxy& values) {
+void TMainConnection::EditProxy(const TProxy& values) {
   Proxy_ = ProxyFromDialog(values.Mode, values.Server, values.Port, values.Username, values.Password);
   Changed_ = false;
-  return SaveProxySettings(true);
+  SaveProxySettings(true);
 }
 
 bool TMainConnection::ChooseProxy(const std::string& targetUrl) {
@@ -215,7 +209,13 @@ bool TMainConnection::DropCurrentProxy() {
 }
 
 void TMainConnection::SaveProxyIfChanged() {
-  if (Changed_) SaveProxySettings(false);
+  if (!Changed_) return;
+  // The download goes on: the proxy it found is only not remembered.
+  try {
+    SaveProxySettings(false);
+  } catch (const EVexaError& e) {
+    Ui_.Message(TMessageKind::Error, e.what());
+  }
 }
 
 std::string TMainConnection::MainGet(const std::string& url, bool utf8) {

@@ -84,11 +84,11 @@ class TMainConnection {
   bool ProxyChanged() const { return Changed_; }
   const std::vector<std::string>& Candidates() const { return Candidates_; }
 
-  // Writes the five PROXY keys and clears the changed flag. A failure is
-  // shown as "Ошибка записи в файл конфигурации!..." and gives false.
-  bool SaveProxySettings(bool showProgress);
+  // Writes the five PROXY keys and clears the changed flag. A failure
+  // throws "Ошибка записи в файл конфигурации!..." (ConfigWriteErrorFormat).
+  void SaveProxySettings(bool showProgress);
   // The dialog's OK (values as ProxyFromDialog makes them), then the save.
-  bool EditProxy(const TProxy& values);
+  void EditProxy(const TProxy& values);
 
   // Gives the client the proxy of the mode, choosing one in automatic mode
   // when none is set. False when that choice failed; PrepareError() then
@@ -98,7 +98,8 @@ class TMainConnection {
   // After a failed request in automatic mode: forgets the proxy in use and
   // its candidate; true when another candidate is left. Other modes: false.
   bool DropCurrentProxy();
-  // Stores an automatically chosen proxy after a successful step.
+  // Stores an automatically chosen proxy after a successful step; a failed
+  // write is shown and the download goes on.
   void SaveProxyIfChanged();
   void DiscardCandidates() { Candidates_.clear(); }
 

@@ -22,6 +22,18 @@ namespace {
 constexpr const char* VariantsStatus = N_("Создание всех вариантов фильтров...");
 constexpr const char* VariantsProgressFormat = N_("Создание всех вариантов фильтров ( %d )...");
 
+// The full list for the run; false when it failed, the failure shown as
+// every failure of a run is (it stops the run).
+bool GenerateShown(TCombsList& combs, const TGenerateParams& params, TUserInterface& ui) {
+  try {
+    combs.Generate(true, params);
+    return true;
+  } catch (const EVexaError& e) {
+    ui.Message(TMessageKind::Error, e.what());
+    return false;
+  }
+}
+
 }  // namespace
 
 // ---- Texts ---------------------------------------------------------------------------
@@ -301,15 +313,14 @@ void TScriptRunner::BuildStartList(const TScriptOptions& options) {
     if (Stopped()) return;
   } else if (type == sctFull || type == sctExcl) {
     Bits_->Active = false;
-    // Generate has shown its error already.
-    if (!combs.Generate(true, Host_.Stats.Generate)) State_.ScriptStopped = true;
+    if (!GenerateShown(combs, Host_.Stats.Generate, Host_.Ui)) State_.ScriptStopped = true;
     if (Stopped()) return;
     if (excl) {
       const int offset = Host_.Archive.DrawsOffset();
       const int n = options.DrawsExclude;
       if (!combs.ReadExclBuffer(offset, n)) {
         // A failed read (shown) has emptied the list: start again from the full one.
-        if (combs.ExclOffset() == offset && combs.ExclN() == n && !combs.Generate(true, Host_.Stats.Generate))
+        if (combs.ExclOffset() == offset && combs.ExclN() == n && !GenerateShown(combs, Host_.Stats.Generate, Host_.Ui))
           State_.ScriptStopped = true;
         combs.SaveUndo(true);
         combs.RemoveDrawn(n, Host_.Archive.Draws(), offset);

@@ -120,7 +120,7 @@ void TStatList::SetFavouritesText(std::string_view text) {
   }
 }
 
-bool TStatList::LoadFavourites(const std::filesystem::path& file, bool withOptions, TUserInterface& ui) {
+void TStatList::LoadFavourites(const std::filesystem::path& file, bool withOptions) {
   try {
     const TIniFile ini(file);
     if (withOptions) {
@@ -131,15 +131,12 @@ bool TStatList::LoadFavourites(const std::filesystem::path& file, bool withOptio
     }
     const std::string section = StringsSection();
     for (auto& m : Methods_) m.CustomName = std::string(Trim(ini.ReadString(section, m.Code(), "")));
-    return true;
   } catch (const std::exception& e) {
-    ui.Message(TMessageKind::Error, Format(Tr(FavouritesLoadErrorFormat), {std::string(e.what())}));
-    return false;
+    throw EVexaError(Format(Tr(FavouritesLoadErrorFormat), {std::string(e.what())}));
   }
 }
 
-bool TStatList::SaveFavourites(const std::filesystem::path& file, bool withOptions, bool allNames,
-                               TUserInterface& ui) {
+void TStatList::SaveFavourites(const std::filesystem::path& file, bool withOptions, bool allNames) {
   try {
     TIniFile ini(file);
     if (withOptions) {
@@ -157,10 +154,8 @@ bool TStatList::SaveFavourites(const std::filesystem::path& file, bool withOptio
         ini.WriteString(section, m.Code(), m.CustomName);
     }
     ini.UpdateFile();
-    return true;
   } catch (const std::exception& e) {
-    ui.Message(TMessageKind::Error, Format(Tr(FavouritesSaveErrorFormat), {std::string(e.what())}));
-    return false;
+    throw EVexaError(Format(Tr(FavouritesSaveErrorFormat), {std::string(e.what())}));
   }
 }
 

@@ -83,9 +83,10 @@ class TStatList {
   void NormaliseFavourites();
   std::string FavouritesText() const;
   void SetFavouritesText(std::string_view text);
-  // Report failures through ui with the favourites messages and return false.
-  bool LoadFavourites(const std::filesystem::path& file, bool withOptions, TUserInterface& ui);
-  bool SaveFavourites(const std::filesystem::path& file, bool withOptions, bool allNames, TUserInterface& ui);
+  // Throw EVexaError with the favourites messages (FavouritesLoadErrorFormat,
+  // FavouritesSaveErrorFormat).
+  void LoadFavourites(const std::filesystem::path& file, bool withOptions);
+  void SaveFavourites(const std::filesystem::path& file, bool withOptions, bool allNames);
   // "STRINGS_" + LanguageAbbr, or the interface language's abbreviation
   // while LanguageAbbr is empty.
   std::string StringsSection() const;

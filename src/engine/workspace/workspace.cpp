@@ -210,7 +210,12 @@ int TWorkspace::Open(const TStartSwitches& switches) {
   Try(Tr("Ошибка запуска программы!\r\r%s"), [&] {
     Stats_.SetDraws(Archive_.Draws());
     Stats_.RegisterAll();
-    if (!Stats_.LoadFavourites(DataFile(FavouritesFileExt), true, Relay_)) ++Failures_;
+    try {
+      Stats_.LoadFavourites(DataFile(FavouritesFileExt), true);
+    } catch (const EVexaError& e) {
+      ++Failures_;
+      Ui_.Message(TMessageKind::Error, e.what());
+    }
   });
 
   // The initial run.
@@ -290,42 +295,50 @@ int TDrawsRoom::Export(const std::filesystem::path& file) {
 void TCombsRoom::Init() {
   TWorkspace::TOperation op(Ws_, ChangeCombs);
   Combs_.Reserve(static_cast<size_t>(Binomial(MaxNumber, MainCount)));
-  Combs_.Generate(true, Ws_.Stats_.Generate);
+  // A start-up step: its failure is shown and the start goes on, as the others'.
+  try {
+    Combs_.Generate(true, Ws_.Stats_.Generate);
+  } catch (const EVexaError& e) {
+    Ws_.Ui_.Message(TMessageKind::Error, e.what());
+  }
 }
 
-bool TCombsRoom::Gen(const TGenerateParams& params, bool makeDefault) {
+void TCombsRoom::Gen(const TGenerateParams& params, bool makeDefault) {
   TWorkspace::TOperation op(Ws_, ChangeCombs);
+  std::string storeError;
   if (makeDefault) {
     Ws_.Stats_.Generate = params;
     // The list is made from these parameters even when they cannot be stored.
     try {
       WriteGenerateParams(Ws_.DataFile(SettingsFileExt), params);
     } catch (const std::exception& e) {
-      Ws_.Ui_.Message(TMessageKind::Error, e.what());
+      storeError = e.what();
     }
   }
   Combs_.SaveUndo(true);
-  return Combs_.Generate(true, params);
+  Combs_.Generate(true, params);
+  if (!storeError.empty()) throw EVexaError(storeError);
 }
 
-bool TCombsRoom::Open(const std::filesystem::path& file) {
+void TCombsRoom::Open(const std::filesystem::path& file) {
   TWorkspace::TOperation op(Ws_, ChangeCombs);
   Combs_.SaveUndo(false);
   Ws_.SetStatus(Format(Tr(CombsOpenStatus), {file.string()}));
-  const bool ok = Combs_.ReadCombsFile(file);
-  if (ok) {
-    Combs_.ClearLog();
-  } else {
+  try {
+    Combs_.ReadCombsFile(file);
+  } catch (...) {
     Combs_.RestoreUndo(false);
+    Combs_.DiscardUndo();
+    throw;
   }
+  Combs_.ClearLog();
   Combs_.DiscardUndo();
-  return ok;
 }
 
-bool TCombsRoom::Save(const std::filesystem::path& file) {
+void TCombsRoom::Save(const std::filesystem::path& file) {
   TWorkspace::TOperation op(Ws_, 0);
   Ws_.SetStatus(Format(Tr(CombsSaveStatus), {file.string()}));
-  return Combs_.WriteCombsFile(file);
+  Combs_.WriteCombsFile(file);
 }
 
 bool TCombsRoom::Paste(std::string_view text) {
@@ -439,9 +452,9 @@ TDownloadResult TDrawsRoom::Download(TDownloadOptions options) {
   return downloader.Result();
 }
 
-bool TDrawsRoom::EditProxy(const TProxy& values) {
+void TDrawsRoom::EditProxy(const TProxy& values) {
   TWorkspace::TOperation op(Ws_, ChangeSettings);
-  return Connection_.EditProxy(values);
+  Connection_.EditProxy(values);
 }
 
 }  // namespace vexa

@@ -29,16 +29,19 @@ class TCombsRoom {
   // runs it before a command that works on the list, so that such a command
   // starts from the list the program has after start-up.
   void Init();
-  // Failure channel of the four below: the message is shown, the result is
-  // false, and the list is as it was.
+  // The four below throw EVexaError with the list's message (GenerateErrorFormat,
+  // CombsReadErrorFormat, CombsWriteErrorFormat, a bad pasted line), and the
+  // list is as it was.
   // A new list from `params`; with makeDefault they become the defaults and
-  // are written to the settings file first.
-  bool Gen(const TGenerateParams& params, bool makeDefault = false);
+  // are written to the settings file first. The list is made even when they
+  // cannot be stored; that write error is thrown after it.
+  void Gen(const TGenerateParams& params, bool makeDefault = false);
   // Replaces the list with a ".lcv" file; on a read error the previous list
   // stays (with its log). No undo afterwards.
-  bool Open(const std::filesystem::path& file);
-  bool Save(const std::filesystem::path& file);
+  void Open(const std::filesystem::path& file);
+  void Save(const std::filesystem::path& file);
   std::string Copy(const std::vector<int>& rows) const { return Combs_.CopyText(rows); }
+  // False when the text has no lines (nothing changes).
   bool Paste(std::string_view text);
   void DelSelected(const std::vector<int>& rows);
   // Drops the n newest draws of the analysis window from the list.

@@ -61,8 +61,9 @@ class TDrawsRoom {
   static constexpr const char* NoResultsSiteHint =
       N_("Укажите адрес в окне \"Параметры системы\" (меню \"Файл\" - \"Параметры\"), на странице \"Адреса служб\", "
       "или командой: vexa config set HTTP ResultsBaseUrl АДРЕС");
-  // The proxy dialog's OK; false when the settings file could not be written (shown).
-  bool EditProxy(const TProxy& values);
+  // The proxy dialog's OK; throws ConfigWriteErrorFormat when the settings
+  // file could not be written.
+  void EditProxy(const TProxy& values);
 
   static constexpr const char* DrawsFileFilter = N_("Файлы тиражей (*.csv)|*.csv");
 

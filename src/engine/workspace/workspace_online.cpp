@@ -133,10 +133,17 @@ void TOnlineRoom::Open() {
       TWorkspace::TOperation op(Ws_, ChangeSystems);
       Systems_.assign(1, PlaceholderSystem());
     } else {
-      SystemsRefresh();
+      // A start-up step: its failures are shown and the start goes on.
+      for (const EVexaError& e : SystemsRefresh()) Ws_.Ui_.Message(TMessageKind::Error, e.Message(), e.Cause());
     }
   }
-  if (Ws_.Window_.ScriptLibraryOn && !Online_.LibraryUrl.empty()) ScriptLibraryRefresh();
+  if (Ws_.Window_.ScriptLibraryOn && !Online_.LibraryUrl.empty()) {
+    try {
+      ScriptLibraryRefresh();
+    } catch (const EVexaError& e) {
+      Ws_.Ui_.Message(TMessageKind::Error, e.Message(), e.Cause());
+    }
+  }
 }
 
 // ---- Systems catalogue ----------------------------------------------------------------
@@ -152,22 +159,24 @@ void TOnlineRoom::MarkSystem(TSystemInfo& info) const {
   info.Downloaded = SystemFileExists(Ws_.DataDir_, info);
 }
 
-void TOnlineRoom::SystemsOn() {
+TFailures TOnlineRoom::SystemsOn() {
   TWorkspace::TOperation op(Ws_, ChangeSystems | ChangeSettings);
   Ws_.SetStatus(Tr("Подождите пожалуйста..."));
   Ws_.WriteWindowFlag("SystemsEnabled", !Ws_.Window_.SystemsEnabled, Ws_.Window_.SystemsEnabled);
+  TFailures failures;
   if (Ws_.Window_.SystemsEnabled)
-    SystemsRefresh();
+    failures = SystemsRefresh();
   else
     Systems_.clear();
   Ws_.SetStatus("");
+  return failures;
 }
 
-bool TOnlineRoom::SystemsRefresh() {
+TFailures TOnlineRoom::SystemsRefresh() {
   TWorkspace::TOperation op(Ws_, ChangeSystems);
   Ws_.SetStatus(Tr("Загрузка списка систем..."));
   Systems_.clear();
-  bool ok = true;
+  TFailures failures;
   try {
     const TOnlineService service = CatalogueService();
     if (!service.Configured()) Systems_.push_back(PlaceholderSystem());
@@ -180,18 +189,16 @@ bool TOnlineRoom::SystemsRefresh() {
         try {
           DownloadSystemRow(static_cast<int>(Systems_.size()) - 1);
         } catch (const EVexaError& e) {
-          ok = false;
-          Ws_.Ui_.Message(TMessageKind::Error, Format(Tr(SystemDownloadErrorFormat), {info.Id}), e.what());
+          failures.emplace_back(Format(Tr(SystemDownloadErrorFormat), {info.Id}), e.what());
         }
       }
     });
     if (!hadResult) Systems_.push_back(PlaceholderSystem());
   } catch (const EVexaError& e) {
-    ok = false;
-    Ws_.Ui_.Message(TMessageKind::Error, Tr(SystemsListErrorMessage), e.what());
+    failures.emplace_back(Tr(SystemsListErrorMessage), e.what());
   }
   Ws_.SetStatus("");
-  return ok;
+  return failures;
 }
 
 void TOnlineRoom::DownloadSystemRow(int index) {
@@ -203,7 +210,7 @@ void TOnlineRoom::DownloadSystemRow(int index) {
     if (other.Nums == info.Nums) other.Downloaded = SystemFileExists(Ws_.DataDir_, other);
 }
 
-int TOnlineRoom::SystemsDownload(const std::vector<int32_t>& ids) {
+TPartial TOnlineRoom::SystemsDownload(const std::vector<int32_t>& ids) {
   std::vector<int> rows;
   for (int32_t id : ids) {
     const int index = SystemIndex(id);
@@ -213,18 +220,18 @@ int TOnlineRoom::SystemsDownload(const std::vector<int32_t>& ids) {
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   TWorkspace::TOperation op(Ws_, ChangeSystems);
-  int stored = 0;
+  TPartial result;
   for (int index : rows) {
     try {
       DownloadSystemRow(index);
-      ++stored;
+      ++result.Done;
     } catch (const EVexaError& e) {
-      Ws_.Ui_.Message(TMessageKind::Error, Format(Tr(SystemDownloadErrorFormat), {Systems_[static_cast<size_t>(index)].Id}),
-                      e.what());
+      result.Failures.emplace_back(Format(Tr(SystemDownloadErrorFormat), {Systems_[static_cast<size_t>(index)].Id}),
+                                   e.what());
     }
   }
   Ws_.SetStatus("");
-  return stored;
+  return result;
 }
 
 TSystemData TOnlineRoom::SystemData(int32_t id) {
@@ -417,7 +424,7 @@ int TOnlineRoom::ScriptLibraryFilterIndex() const {
   return index < 0 || index >= LibraryFilterCount ? LibraryFilterDefaultIndex : index;
 }
 
-bool TOnlineRoom::ScriptLibraryRefresh(std::optional<int> filterIndex) {
+void TOnlineRoom::ScriptLibraryRefresh(std::optional<int> filterIndex) {
   TWorkspace::TOperation op(Ws_, ChangeLibrary);
   if (filterIndex) {
     if (*filterIndex < 0 || *filterIndex >= LibraryFilterCount)
@@ -425,18 +432,16 @@ bool TOnlineRoom::ScriptLibraryRefresh(std::optional<int> filterIndex) {
     Ws_.Window_.ScriptLibraryFilter = *filterIndex;
   }
   Library_.clear();
-  if (!Ws_.Window_.ScriptLibraryOn) return true;
+  if (!Ws_.Window_.ScriptLibraryOn) return;
   Ws_.SetStatus(Tr("Загрузка online-каталога сценариев..."));
-  bool ok = true;
   try {
     PostLibraryList(LibraryService(), LibraryFilterId(ScriptLibraryFilterIndex()),
                     [&](const TScriptInfo& info) { Library_.push_back(info); });
   } catch (const EVexaError& e) {
-    ok = false;
-    Ws_.Ui_.Message(TMessageKind::Error, Tr(LibraryListErrorMessage), e.what());
+    Ws_.SetStatus("");
+    throw EVexaError(Tr(LibraryListErrorMessage), e.what());
   }
   Ws_.SetStatus("");
-  return ok;
 }
 
 void TOnlineRoom::ScriptLibrary() {

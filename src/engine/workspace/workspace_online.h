@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/error.h"
 #include "online/online_service.h"
 #include "online/online_settings.h"
 #include "online/script_library.h"
@@ -64,17 +65,18 @@ class TOnlineRoom {
   // The catalogue list as the last refresh left it (rows of the tab).
   const std::vector<TSystemInfo>& Systems() const { return Systems_; }
   // Toggles the tab (SystemsEnabled, stored at once): shown reloads the
-  // list, hidden empties it. Failures of the reload are shown.
-  void SystemsOn();
+  // list, hidden empties it. Returns the failures of the reload.
+  [[nodiscard]] TFailures SystemsOn();
   // Reloads the list; outdated local systems are downloaded again. No
-  // "<result>" gives the placeholder row. Failures are shown
-  // (SystemsListErrorMessage; a re-download SystemDownloadErrorFormat) and
-  // the rows read so far stay; returns false when one was shown.
-  bool SystemsRefresh();
-  // Downloads these systems of the list, in the list's order; each failure
-  // is shown (SystemDownloadErrorFormat) and the others go on. An id not in
-  // the list throws before anything. Returns how many were stored.
-  int SystemsDownload(const std::vector<int32_t>& ids);
+  // "<result>" gives the placeholder row. It goes on past failures and
+  // returns them for the caller to show (a re-download
+  // SystemDownloadErrorFormat, the list SystemsListErrorMessage, which ends
+  // it with the rows read so far).
+  [[nodiscard]] TFailures SystemsRefresh();
+  // Downloads these systems of the list, in the list's order; a failure
+  // (SystemDownloadErrorFormat) is returned and the others go on. An id not
+  // in the list throws before anything. Done: how many were stored.
+  [[nodiscard]] TPartial SystemsDownload(const std::vector<int32_t>& ids);
   // A system of the list with its combinations (the properties dialog);
   // throws SystemPropErrorMessage.
   TSystemData SystemData(int32_t id);
@@ -124,9 +126,9 @@ class TOnlineRoom {
   int ScriptLibraryFilterIndex() const;
   // Reloads the list with filter item `filterIndex` (kept as
   // ScriptLibraryFilter, written at exit), or the one in effect. Empties it
-  // while the panel is hidden. Failures are shown (LibraryListErrorMessage)
-  // and the rows read so far stay; returns false when one was shown.
-  bool ScriptLibraryRefresh(std::optional<int> filterIndex = {});
+  // while the panel is hidden. A failure throws LibraryListErrorMessage and
+  // the rows read so far stay.
+  void ScriptLibraryRefresh(std::optional<int> filterIndex = {});
   // Toggles the panel (ScriptLibraryOn, stored at once) and reloads.
   void ScriptLibrary();
   // The script replaces the current one as when opening a script file. A

@@ -94,20 +94,20 @@ int TScriptsRoom::Down(int index) {
   return Scripts_.MoveDown(index);
 }
 
-int TScriptsRoom::FromRatings(const std::vector<int>& rows) {
+TPartial TScriptsRoom::FromRatings(const std::vector<int>& rows) {
   TWorkspace::TOperation op(Ws_, ChangeScript);
   Ws_.SetStatus(Tr(RatingLinesStatus));
-  int added = 0;
+  TPartial added;
   for (int row : rows) {
     if (row < 0 || row >= Ws_.Stakes().Ratings_.Count()) continue;
     const std::string& name = Ws_.Stakes().Ratings_[static_cast<size_t>(row)].Name;
     const std::string line = RatingScriptLine(name);
     if (line.empty()) {
-      Ws_.Ui_.Message(TMessageKind::Error, Format(Tr(RatingLineError), {name}));
+      added.Failures.emplace_back(Format(Tr(RatingLineError), {name}));
       continue;
     }
     Scripts_.Add(line);
-    ++added;
+    ++added.Done;
   }
   return added;
 }

@@ -16,6 +16,7 @@
 #include "scripts/script_log.h"
 #include "scripts/script_runner.h"
 #include "scripts/script_text.h"
+#include "core/error.h"
 #include "workspace/workspace.h"
 
 namespace vexa {
@@ -43,9 +44,9 @@ class TScriptsRoom {
   int Up(int index);                            // returns the moved line's index
   int Down(int index);
   // A script line from each rating row (0-based, view order) whose name is a
-  // stake origin; a name without a filter is shown as an error and skipped.
-  // Returns the lines added.
-  int FromRatings(const std::vector<int>& rows);
+  // stake origin; a name without a filter is skipped and returned as a
+  // failure (RatingLineError). Done: the lines added.
+  [[nodiscard]] TPartial FromRatings(const std::vector<int>& rows);
 
   // ---- Script execution (workspace_script_run.cpp) ------------------------------------
   // Forecast and test of the working script. Both throw EVexaError when

@@ -78,15 +78,17 @@ class TStatsRoom {
   };
   // The manager's OK: names (a default name in any case is no custom name),
   // favourites (none checked: all), options; the favourites file written
-  // and the method lists rebuilt.
+  // and the method lists rebuilt (a failed write throws
+  // FavouritesSaveErrorFormat after that).
   void FavouritesApply(const TFavouritesEdit& edit);
-  // Every method a favourite again; custom names stay.
+  // Every method a favourite again; custom names stay. Written as above.
   void FiltersReset();
-  // The custom names of a names file (".flt"); false when it failed (shown).
-  bool FavouritesNamesImport(const std::filesystem::path& file);
+  // The custom names of a names file (".flt"); throws FavouritesLoadErrorFormat.
+  void FavouritesNamesImport(const std::filesystem::path& file);
   // Every method's display name, with these node texts applied first, to
-  // a names file; then the custom names of the favourites file come back.
-  bool FavouritesNamesExport(const std::filesystem::path& file,
+  // a names file (throws FavouritesSaveErrorFormat); then the custom names
+  // of the favourites file come back.
+  void FavouritesNamesExport(const std::filesystem::path& file,
                              const std::vector<std::pair<int, std::string>>& names);
   // "" when the shredding formula can be evaluated, else the message.
   static std::string CheckShreddingFormula(int number, std::string_view formula);
@@ -114,6 +116,7 @@ class TStatsRoom {
   friend class TWindowRoom;
   TWorkspace& Ws_;
   void RebuildStatLists();
+  void SaveFavouritesAndRebuild();
   std::filesystem::path HelpFolder_;
 };
 

@@ -1,6 +1,7 @@
 // The statistics tab's rules: its method list, the total line option, the
 // favourites manager, the shredding formulas and the method help pages.
 #include <algorithm>
+#include <exception>
 
 #include "core/error.h"
 #include "core/format.h"
@@ -98,7 +99,17 @@ void TStatsRoom::FavouritesApply(const TFavouritesEdit& edit) {
   Ws_.Stats_.Ordered = edit.Ordered;
   Ws_.Stats_.ShowGroupName = edit.ShowGroupName;
   Ws_.Stats_.ShowMethodFlags = edit.ShowMethodFlags;
-  Ws_.Stats_.SaveFavourites(Ws_.DataFile(FavouritesFileExt), true, false, Ws_.Relay_);
+  SaveFavouritesAndRebuild();
+}
+
+void TStatsRoom::SaveFavouritesAndRebuild() {
+  // The lists follow the favourites in memory even when the file cannot be written.
+  try {
+    Ws_.Stats_.SaveFavourites(Ws_.DataFile(FavouritesFileExt), true, false);
+  } catch (...) {
+    RebuildStatLists();
+    throw;
+  }
   RebuildStatLists();
 }
 
@@ -106,28 +117,36 @@ void TStatsRoom::FiltersReset() {
   TWorkspace::TOperation op(Ws_, ChangeSettings);
   Ws_.SetStatus(Tr("Подождите пожалуйста..."));
   Ws_.Stats_.MarkAllFavourite();
-  Ws_.Stats_.SaveFavourites(Ws_.DataFile(FavouritesFileExt), true, false, Ws_.Relay_);
-  RebuildStatLists();
+  SaveFavouritesAndRebuild();
 }
 
-bool TStatsRoom::FavouritesNamesImport(const std::filesystem::path& file) {
+void TStatsRoom::FavouritesNamesImport(const std::filesystem::path& file) {
   TWorkspace::TOperation op(Ws_, ChangeSettings);
-  return Ws_.Stats_.LoadFavourites(file, false, Ws_.Relay_);
+  Ws_.Stats_.LoadFavourites(file, false);
 }
 
-bool TStatsRoom::FavouritesNamesExport(const std::filesystem::path& file,
+void TStatsRoom::FavouritesNamesExport(const std::filesystem::path& file,
                                        const std::vector<std::pair<int, std::string>>& names) {
   TWorkspace::TOperation op(Ws_, 0);
   std::vector<std::string> before;
   for (int i = 0; i < Ws_.Stats_.Count(); ++i) before.push_back(Ws_.Stats_.Items(i).CustomName);
   ApplyNames(Ws_.Stats_, names);
-  const bool ok = Ws_.Stats_.SaveFavourites(file, false, true, Ws_.Relay_);
+  std::exception_ptr failure;
+  try {
+    Ws_.Stats_.SaveFavourites(file, false, true);
+  } catch (...) {
+    failure = std::current_exception();
+  }
   // The names in memory are those of the favourites file again.
   for (int i = 0; i < Ws_.Stats_.Count(); ++i) Ws_.Stats_.Items(i).CustomName = before[static_cast<size_t>(i)];
   const std::filesystem::path own = Ws_.DataFile(FavouritesFileExt);
   std::error_code ec;
-  if (std::filesystem::exists(own, ec)) Ws_.Stats_.LoadFavourites(own, false, Ws_.Relay_);
-  return ok;
+  try {
+    if (std::filesystem::exists(own, ec)) Ws_.Stats_.LoadFavourites(own, false);
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 std::string TStatsRoom::CheckShreddingFormula(int number, std::string_view formula) {

@@ -244,14 +244,23 @@ void TFavouritesDialog::NamesImport() {
   const QString file = ChooseFile(this, {false, Korvane::tr(NamesFilter), QStringLiteral("flt")});
   if (file.isEmpty()) return;
   // The imported names are the registry's at once; marks not yet confirmed go with the refill.
-  Ws_.Statistics().FavouritesNamesImport(file.toStdString());
+  // A slot of the dialog: the box is shown here, the dialog stays open.
+  try {
+    Ws_.Statistics().FavouritesNamesImport(file.toStdString());
+  } catch (const std::exception& e) {
+    ShowError(this, FromEngine(e.what()));
+  }
   Fill();
 }
 
 void TFavouritesDialog::NamesExport() {
   const QString file = ChooseFile(this, {true, Korvane::tr(NamesFilter), QStringLiteral("flt")});
   if (file.isEmpty()) return;
-  Ws_.Statistics().FavouritesNamesExport(file.toStdString(), Names());
+  try {
+    Ws_.Statistics().FavouritesNamesExport(file.toStdString(), Names());
+  } catch (const std::exception& e) {
+    ShowError(this, FromEngine(e.what()));
+  }
 }
 
 }  // namespace vexa::gui

@@ -69,7 +69,7 @@ void TMainWindow::BuildCommands() {
       "DrawsSorted", draws, QT_TRANSLATE_NOOP("Korvane", "Упорядочить MIN->MAX"), "",
       QT_TRANSLATE_NOOP("Korvane", "Упорядочить числа внутри тиража от меньшего к большему"),
       [this] {
-        RunHere([this] { Ws_.Draws().ToggleSorted(); });
+        Ws_.Draws().ToggleSorted();
         RefreshAll();
         RefreshViews(true);
       },
@@ -83,7 +83,7 @@ void TMainWindow::BuildCommands() {
   for (int mode = 0; mode < 3; ++mode) {
     const QByteArray id = "AutoDownload" + QByteArray::number(mode);
     add(id.constData(), draws, autoCaptions[mode], "", autoHints[mode],
-        [this, mode] { RunHere([this, mode] { Ws_.WindowState().AutoDownload(mode); }); },
+        [this, mode] { Ws_.WindowState().AutoDownload(mode); },
         {},
         [this, mode] {
           const int v = Ws_.Window().DownloadDrawsOnStart;
@@ -188,7 +188,7 @@ void TMainWindow::BuildCommands() {
       "ViewColorDraws", view, QT_TRANSLATE_NOOP("Korvane", "Выделять каналы в списке тиражей"), "",
       QT_TRANSLATE_NOOP("Korvane", "Выделять каналы в списке тиражей"),
       [this] {
-        RunHere([this] { Ws_.WindowState().ViewColorDraws(); });
+        Ws_.WindowState().ViewColorDraws();
         RefreshAll();
       },
       {}, [this] { return Ws_.Window().ColorDraws; });
@@ -196,14 +196,14 @@ void TMainWindow::BuildCommands() {
       "ViewColorCombs", view, QT_TRANSLATE_NOOP("Korvane", "Выделять каналы в списке комбинаций"), "",
       QT_TRANSLATE_NOOP("Korvane", "Выделять каналы в списке комбинаций"),
       [this] {
-        RunHere([this] { Ws_.WindowState().ViewColorCombs(); });
+        Ws_.WindowState().ViewColorCombs();
         RefreshAll();
       },
       {}, [this] { return Ws_.Window().ColorCombs; });
   // "Неделя" is never shown; the command only keeps it hidden.
   add(
       "TabWeek", view, QT_TRANSLATE_NOOP("Korvane", "Вкладка \"Неделя\""), "",
-      QT_TRANSLATE_NOOP("Korvane", "Вкладка \"Неделя\""), [this] { RunHere([this] { Ws_.WindowState().TabWeek(); }); }, {},
+      QT_TRANSLATE_NOOP("Korvane", "Вкладка \"Неделя\""), [this] { Ws_.WindowState().TabWeek(); }, {},
       [] { return false; });
 
   RegisterStatCommands(*this, *StatTab_);
@@ -361,7 +361,7 @@ void TMainWindow::EditConfig() {
 void TMainWindow::EditProxy() {
   TProxyDialog dialog(Ws_.Draws().Proxy(), this);
   if (dialog.exec() != QDialog::Accepted) return;
-  RunHere([&] { Ws_.Draws().EditProxy(dialog.Result()); });
+  Ws_.Draws().EditProxy(dialog.Result());
 }
 
 }  // namespace vexa::gui

@@ -85,6 +85,10 @@ bool AskDelete(QWidget* parent, int count) {
   return AskCareful(parent, FromEngine(DrawsDelQuestion(count)), BoxTitle(TBoxKind::Warning));
 }
 
+void ShowFailures(QWidget* parent, const TFailures& failures) {
+  for (const EVexaError& e : failures) ShowError(parent, FromEngine(e.what()));
+}
+
 void ShowCheckRefusal(QWidget* parent, std::string_view message) {
   if (!message.empty()) ShowError(parent, FromEngine(message));
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/error.h"
 #include "core/user_interface.h"
 
 class QWidget;
@@ -46,6 +47,9 @@ inline bool AskCareful(QWidget* parent, const QString& text, const QString& titl
 // The refusal of an input check made on the worker, after its dialog closed
 // (the data changed meanwhile): its message in an error box; nothing for "".
 void ShowCheckRefusal(QWidget* parent, std::string_view message);
+// The failures of an operation that went on past them: one error box each,
+// as a thrown error's.
+void ShowFailures(QWidget* parent, const TFailures& failures);
 // "Удалить выделенную запись?" / "Удалить все выделенные записи (...)?" under "Предупреждение".
 bool AskDelete(QWidget* parent, int count);
 

@@ -100,7 +100,7 @@ void TCardTab::RegisterCommands() {
       t, "ViewColorCard", view, QT_TRANSLATE_NOOP("Korvane", "Выделять каналы в карте тиражей"), "",
       QT_TRANSLATE_NOOP("Korvane", "Выделять каналы в карте тиражей"),
       [this, &ws] {
-        W_.RunHere([&ws] { ws.Views().ViewColorCard(); });
+        ws.Views().ViewColorCard();
         Refresh(false);
       },
       [this] { return Shown(); }, [&ws] { return ws.Window().ColorCard; });
@@ -108,7 +108,7 @@ void TCardTab::RegisterCommands() {
       t, "ViewColorCardSequences", view, QT_TRANSLATE_NOOP("Korvane", "Выделять последовательности в карте тиражей"),
       "", QT_TRANSLATE_NOOP("Korvane", "Выделять последовательности в карте тиражей"),
       [this, &ws] {
-        W_.RunHere([&ws] { ws.Views().ViewColorCardSequences(); });
+        ws.Views().ViewColorCardSequences();
         Refresh(false);
       },
       [this] { return Shown(); }, [&ws] { return ws.Window().ColorCardSequences; });
@@ -116,7 +116,7 @@ void TCardTab::RegisterCommands() {
       t, "TabCard", view, QT_TRANSLATE_NOOP("Korvane", "Вкладка \"Карта\""), "",
       QT_TRANSLATE_NOOP("Korvane", "Вкладка \"Карта\""),
       [this, &ws] {
-        W_.RunHere([&ws] { ws.Views().TabCard(); });
+        ws.Views().TabCard();
         ApplyVisibility();
         if (Shown()) W_.RightPages()->setCurrentWidget(this);
       },

@@ -89,7 +89,7 @@ void TGraphsTab::RegisterCommands() {
       t, "TabGraps", QT_TRANSLATE_NOOP("Korvane", "Вид"), QT_TRANSLATE_NOOP("Korvane", "Вкладка \"Графики\""), "",
       QT_TRANSLATE_NOOP("Korvane", "Вкладка \"Графики\""),
       [this, &ws] {
-        W_.RunHere([&ws] { ws.Views().TabGraps(); });
+        ws.Views().TabGraps();
         ApplyVisibility();
         if (Shown()) W_.RightPages()->setCurrentWidget(this);
       },

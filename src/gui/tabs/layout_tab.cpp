@@ -174,7 +174,7 @@ void TLayoutTab::RegisterCommands() {
       QT_TRANSLATE_NOOP("Korvane", "Градиентная раскраска схемы"), "",
       QT_TRANSLATE_NOOP("Korvane", "Градиентная раскраска схемы"),
       [this, &ws] {
-        W_.RunHere([&ws] { ws.Views().ViewShemaGradient(); });
+        ws.Views().ViewShemaGradient();
         Model_->SetGradient(ws.Window().LayoutGradient);
         View_->viewport()->update();
       },
@@ -183,7 +183,7 @@ void TLayoutTab::RegisterCommands() {
       t, "TabLayout", QT_TRANSLATE_NOOP("Korvane", "Вид"), QT_TRANSLATE_NOOP("Korvane", "Вкладка \"Схема\""), "",
       QT_TRANSLATE_NOOP("Korvane", "Вкладка \"Схема\""),
       [this, &ws] {
-        W_.RunHere([&ws] { ws.Views().TabLayout(); });
+        ws.Views().TabLayout();
         ApplyVisibility();
         if (Shown()) W_.RightPages()->setCurrentWidget(this);
       },

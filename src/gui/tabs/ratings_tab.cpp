@@ -12,6 +12,7 @@
 #include "models/ratings_model.h"
 #include "shell/file_dialogs.h"
 #include "shell/main_window.h"
+#include "shell/message_boxes.h"
 #include "shell/qt_user_interface.h"
 #include "shell/texts.h"
 #include "shell/worker.h"
@@ -60,11 +61,11 @@ void TRatingsTab::RegisterCommands() {
       QT_TRANSLATE_NOOP("Korvane", "Добавить в сценарий"),
       [this, &ws] {
         const std::vector<int> rows = W_.SelectedRows(View_);
-        int added = 0;
-        if (W_.RunHere([&] { added = ws.Scripts().FromRatings(rows); }))
-          W_.Panel(ProgressPanel)
-              ->setText(added == 0 ? tr("В сценарий ничего не добавлено")
-                                   : tr("В сценарий добавлено строк: %1 (вкладка \"Сценарий\")").arg(added));
+        const TPartial added = ws.Scripts().FromRatings(rows);
+        ShowFailures(&W_, added.Failures);
+        W_.Panel(ProgressPanel)
+            ->setText(added.Done == 0 ? tr("В сценарий ничего не добавлено")
+                                      : tr("В сценарий добавлено строк: %1 (вкладка \"Сценарий\")").arg(added.Done));
       },
       [this] { return W_.HasSelection(View_); });
   auto selected = [this, &ws] { return !ws.Stakes().File().Empty() && W_.HasSelection(View_); };

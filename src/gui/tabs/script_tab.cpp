@@ -98,11 +98,9 @@ void TScriptTab::RegisterCommands() {
       t, "ScriptEmpty", cat, QT_TRANSLATE_NOOP("Korvane", "Добавить разделитель"), "Ctrl+Alt+Ins",
       QT_TRANSLATE_NOOP("Korvane", "Добавить пустую строку-разделитель"),
       [this, &ws] {
-        int row = -1;
-        if (W_.RunHere([&] { row = ws.Scripts().AddSeparator(); })) {
-          Refresh();
-          FocusRow(View_, row);
-        }
+        const int row = ws.Scripts().AddSeparator();
+        Refresh();
+        FocusRow(View_, row);
       },
       notEmpty);
   AddCommand(t, "ScriptLoad", cat, QT_TRANSLATE_NOOP("Korvane", "Добавить сценарий"), "",
@@ -142,16 +140,16 @@ void TScriptTab::RegisterCommands() {
       [this] { return Running_ && !Ui_.StopRequested(); }, {}, "", true);
   AddCommand(
       t, "LogToggle", cat, QT_TRANSLATE_NOOP("Korvane", "Журнал выполнения сценария"), "",
-      QT_TRANSLATE_NOOP("Korvane", "Журнал выполнения сценария"), [this, &ws] { W_.RunHere([&] { ws.Scripts().LogToggle(); }); },
+      QT_TRANSLATE_NOOP("Korvane", "Журнал выполнения сценария"), [&ws] { ws.Scripts().LogToggle(); },
       {}, [&ws] { return ws.Window().ScriptLogEnabled; });
   AddCommand(t, "LogsDelete", cat, QT_TRANSLATE_NOOP("Korvane", "Удалить журналы выполнения сценариев"), "",
              QT_TRANSLATE_NOOP("Korvane", "Удалить журналы выполнения сценариев"),
-             [this, &ws] { W_.RunHere([&] { ws.Scripts().LogsDelete(); }); });
+             [&ws] { ws.Scripts().LogsDelete(); });
   AddCommand(
       t, "StakesCheckLine", QT_TRANSLATE_NOOP("Korvane", "Ставки"),
       QT_TRANSLATE_NOOP("Korvane", "Проверять ставки после каждой строки сценария"), "",
       QT_TRANSLATE_NOOP("Korvane", "Проверять ставки после каждой строки сценария"),
-      [this, &ws] { W_.RunHere([&] { ws.Scripts().StakesCheckLine(); }); }, {}, [&ws] { return ws.Window().StakesCheckOnLine; });
+      [&ws] { ws.Scripts().StakesCheckLine(); }, {}, [&ws] { return ws.Window().StakesCheckOnLine; });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);

@@ -139,22 +139,20 @@ void TStakesTab::RegisterCommands() {
       t, "StakesGraphDraws", cat, QT_TRANSLATE_NOOP("Korvane", "Суммарный профит по тиражам"), "F6",
       Tr(StakesGraphDrawsCaption),
       [this, &ws] {
-        std::vector<TGraphSeries> series;
-        if (W_.RunHere([&] { series = StakesGraphDraws(ws.Stakes().File()); }))
-          TStakesGraphWindow::Show(U8(Tr(StakesGraphDrawsCaption)), series, &W_, true);
+        TStakesGraphWindow::Show(U8(Tr(StakesGraphDrawsCaption)), StakesGraphDraws(ws.Stakes().File()), &W_, true);
       },
       full);
   AddCommand(
       t, "LogStakes", cat, QT_TRANSLATE_NOOP("Korvane", "Журналы ставок"), "",
-      QT_TRANSLATE_NOOP("Korvane", "Журналы ставок"), [this, &ws] { W_.RunHere([&] { ws.Stakes().LogStakes(); }); }, {},
+      QT_TRANSLATE_NOOP("Korvane", "Журналы ставок"), [&ws] { ws.Stakes().LogStakes(); }, {},
       [&ws] { return ws.Window().StakesLogEnabled; });
   AddCommand(t, "LogStakesDelete", cat, QT_TRANSLATE_NOOP("Korvane", "Удалить журналы ставок"), "",
              QT_TRANSLATE_NOOP("Korvane", "Удалить журналы ставок"),
-             [this, &ws] { W_.RunHere([&] { ws.Stakes().LogStakesDelete(); }); });
+             [&ws] { ws.Stakes().LogStakesDelete(); });
   AddCommand(
       t, "StakesScroll", cat, QT_TRANSLATE_NOOP("Korvane", "Прокручивать список при добавлении"), "",
       QT_TRANSLATE_NOOP("Korvane", "Прокручивать список при добавлении"),
-      [this, &ws] { W_.RunHere([&] { ws.Stakes().StakesScroll(); }); }, {}, [&ws] { return ws.Window().StakesScrollEnabled; });
+      [&ws] { ws.Stakes().StakesScroll(); }, {}, [&ws] { return ws.Window().StakesScrollEnabled; });
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);

@@ -79,7 +79,7 @@ void RegisterStatCommands(TMainWindow& w, TStatTab& tab) {
       QT_TRANSLATE_NOOP("Korvane",
                         "Использовать режим сравнения статистики с распределением по полному набору комбинаций"),
       [&w, &ws, &tab]() -> TLongWork {
-        if (!w.RunHere([&ws] { ws.Statistics().DrawsStatePrefetchsEnabled(); })) return {};
+        ws.Statistics().DrawsStatePrefetchsEnabled();
         tab.ApplyComparisonColumns();
         if (!ws.Window().PrefetchsEnabled) {
           tab.Recalculate(true);
@@ -103,7 +103,7 @@ void RegisterStatCommands(TMainWindow& w, TStatTab& tab) {
       QT_TRANSLATE_NOOP("Korvane",
                         "Пропорциональный график распределения значений по всем возможным комбинациям лотереи"),
       [&w, &ws, &tab] {
-        if (!w.RunHere([&ws] { ws.Statistics().DrawsStatShowTotalLine(); })) return;
+        ws.Statistics().DrawsStatShowTotalLine();
         tab.Recalculate(true);
       },
       [&ws] { return ws.Window().PrefetchsEnabled; }, [&ws] { return ws.Window().ShowTotalLine; });
@@ -121,7 +121,13 @@ void RegisterStatCommands(TMainWindow& w, TStatTab& tab) {
       QT_TRANSLATE_NOOP("Korvane", "Настройка списка избранных видов статистики (фильтров)"), [&w, &ws, rebuilt] {
         TFavouritesDialog dialog(ws, &w);
         if (dialog.exec() != QDialog::Accepted) return;
-        w.RunHere([&] { ws.Statistics().FavouritesApply(dialog.Result()); });
+        // The lists are rebuilt even when the favourites file could not be written.
+        try {
+          ws.Statistics().FavouritesApply(dialog.Result());
+        } catch (...) {
+          rebuilt();
+          throw;
+        }
         rebuilt();
       });
   add("FiltersReset", stat, QT_TRANSLATE_NOOP("Korvane", "Все доступные статистики"), "Ctrl+F7",
@@ -129,7 +135,12 @@ void RegisterStatCommands(TMainWindow& w, TStatTab& tab) {
         if (!AskCareful(&w, Korvane::tr("Вы действительно хотите сбросить список избранных фильтров?"),
                         Korvane::tr("Подтверждение")))
           return;
-        w.RunHere([&ws] { ws.Statistics().FiltersReset(); });
+        try {
+          ws.Statistics().FiltersReset();
+        } catch (...) {
+          rebuilt();
+          throw;
+        }
         rebuilt();
       });
   add(

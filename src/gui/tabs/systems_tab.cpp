@@ -72,8 +72,10 @@ void TSystemsTab::RegisterCommands() {
       t, "SystemsOn", cat, QT_TRANSLATE_NOOP("Korvane", "Системная игра"), "Ctrl+J",
       QT_TRANSLATE_NOOP("Korvane", "Включить или выключить список систем"),
       [this, &ws] {
-        return TLongWork{[&ws] { ws.Online().SystemsOn(); },
-                         [this, &ws] {
+        auto failures = std::make_shared<TFailures>();
+        return TLongWork{[&ws, failures] { *failures = ws.Online().SystemsOn(); },
+                         [this, &ws, failures] {
+                           ShowFailures(&W_, *failures);
                            ApplyVisibility();
                            if (ws.Window().SystemsEnabled) W_.RightPages()->setCurrentWidget(this);
                          }};
@@ -186,15 +188,19 @@ void TSystemsTab::ApplyVisibility() {
 
 TLongWork TSystemsTab::Reload() {
   TWorkspace& ws = W_.Workspace();
-  return {[&ws] { ws.Online().SystemsRefresh(); }};
+  auto failures = std::make_shared<TFailures>();
+  return {[&ws, failures] { *failures = ws.Online().SystemsRefresh(); },
+          [this, failures] { ShowFailures(&W_, *failures); }};
 }
 
 TLongWork TSystemsTab::Download() {
   TWorkspace& ws = W_.Workspace();
   const std::vector<int32_t> ids = SelectedIds();
   const int32_t focus = Model_->IdAt(FocusedRow(View_));
-  return {[&ws, ids] { ws.Online().SystemsDownload(ids); },
-             [this, &ws, ids, focus] {
+  auto failures = std::make_shared<TFailures>();
+  return {[&ws, ids, failures] { *failures = ws.Online().SystemsDownload(ids).Failures; },
+             [this, &ws, ids, focus, failures] {
+               ShowFailures(&W_, *failures);
                // Downloaded rows leave the selection, except the focused one.
                std::vector<int32_t> keep;
                for (int32_t id : ids) {

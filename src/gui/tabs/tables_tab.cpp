@@ -82,7 +82,7 @@ void TTablesTab::RegisterCommands() {
       QT_TRANSLATE_NOOP("Korvane", "Удалить регулярную ставку"),
       [this, &ws] {
         const std::vector<int> rows = W_.SelectedRows(View_);
-        W_.RunHere([&] { ws.Stakes().TablesDel(rows); });
+        ws.Stakes().TablesDel(rows);
         View_->clearSelection();
         Refresh();
       },
@@ -99,7 +99,7 @@ void TTablesTab::RegisterCommands() {
       t, "TabTables", QT_TRANSLATE_NOOP("Korvane", "Вид"), QT_TRANSLATE_NOOP("Korvane", "Вкладка \"Регуляры\""), "",
       QT_TRANSLATE_NOOP("Korvane", "Вкладка \"Регуляры\""),
       [this, &ws] {
-        W_.RunHere([&] { ws.Stakes().TabTables(); });
+        ws.Stakes().TabTables();
         ApplyVisibility();
         if (ws.Window().TabTables) W_.RightPages()->setCurrentWidget(this);
       },

@@ -9,6 +9,7 @@
 #include "support/fault.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "support/thrown.h"
 
 namespace vexa {
 namespace {
@@ -60,7 +61,7 @@ std::unique_ptr<TScriptedUi> CombsFullSet::Ui;
 std::unique_ptr<TCombsList> CombsFullSet::Combs;
 
 TEST_F(CombsFullSet, ModeZeroIsLexicographicAndAscending) {
-  ASSERT_TRUE(Combs->Generate(true, {GenerateAll, ""}));
+  ASSERT_NO_THROW(Combs->Generate(true, {GenerateAll, ""}));
   ASSERT_EQ(Combs->Count(), AllCombsCount);
   EXPECT_EQ((*Combs)[0], (TComb{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ((*Combs)[1], (TComb{1, 2, 3, 4, 5, 7}));
@@ -89,20 +90,20 @@ TEST_F(CombsFullSet, ModesWithMyNumbers) {
       {7, "1;2", AllCombsCount},                  // an unknown mode acts as mode 0
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(Combs->Generate(false, {static_cast<uint8_t>(c.mode), c.numbers})) << c.numbers;
+    ASSERT_NO_THROW(Combs->Generate(false, {static_cast<uint8_t>(c.mode), c.numbers})) << c.numbers;
     EXPECT_EQ(Combs->Count(), c.count) << c.mode << " " << c.numbers;
   }
-  ASSERT_TRUE(Combs->Generate(false, {GenerateOnlyOf, "1;2;3;4;5;6;7"}));
+  ASSERT_NO_THROW(Combs->Generate(false, {GenerateOnlyOf, "1;2;3;4;5;6;7"}));
   EXPECT_EQ((*Combs)[0], (TComb{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ((*Combs)[6], (TComb{2, 3, 4, 5, 6, 7}));
-  ASSERT_TRUE(Combs->Generate(false, {GenerateNoneOf, "1"}));
+  ASSERT_NO_THROW(Combs->Generate(false, {GenerateNoneOf, "1"}));
   EXPECT_EQ((*Combs)[0], (TComb{2, 3, 4, 5, 6, 7}));
   EXPECT_FALSE(Combs->ContainsComb({1, 2, 3, 4, 5, 6}));
   EXPECT_TRUE(Combs->ContainsComb({40, 41, 42, 43, 44, 45}));
 }
 
 TEST_F(CombsFullSet, SaveAndRestoreUndoCopyTheWholeSet) {
-  ASSERT_TRUE(Combs->Generate(false, {GenerateAll, ""}));
+  ASSERT_NO_THROW(Combs->Generate(false, {GenerateAll, ""}));
   Combs->SaveUndo(true);
   EXPECT_EQ(Combs->UndoCount(), AllCombsCount);
   Combs->SetCombs(std::vector<TComb>{{9, 8, 7, 6, 5, 4}});
@@ -130,7 +131,7 @@ TEST_F(CombsFullSet, FullListScopeGivesTheUserListBackWithoutUndo) {
 }
 
 TEST_F(CombsFullSet, RemoveDrawnOverTheFullSet) {
-  ASSERT_TRUE(Combs->Generate(false, {GenerateAll, ""}));
+  ASSERT_NO_THROW(Combs->Generate(false, {GenerateAll, ""}));
   Combs->SaveUndo(false);
   const TDrawsArray draws{MakeDraw(1, {45, 1, 2, 3, 4, 5}), MakeDraw(2, {7, 8, 9, 10, 11, 12}),
                           MakeDraw(3, {7, 8, 9, 10, 11, 12}), MakeDraw(4, {40, 41, 42, 43, 44, 45})};
@@ -150,7 +151,7 @@ TEST(CombsList, StartsEmptyAndGrowsAsNeeded) {
   TCombsList combs(ui);
   EXPECT_EQ(combs.Count(), 0);
   EXPECT_EQ(combs.UndoCount(), 0);
-  ASSERT_TRUE(combs.Generate(false, {GenerateOnlyOf, "1;2;3;4;5;6;7;8"}));
+  ASSERT_NO_THROW(combs.Generate(false, {GenerateOnlyOf, "1;2;3;4;5;6;7;8"}));
   EXPECT_EQ(combs.Count(), 28);
   EXPECT_GE(combs.Capacity(), 28u);
   EXPECT_LT(combs.Capacity(), 100000u) << "only as much as the mode needs";
@@ -181,11 +182,11 @@ TEST(CombsList, GenerateIntoAFreshListWithFewOrNoCombinations) {
       SCOPED_TRACE(testing::Message() << c.mode << " \"" << c.numbers << "\" show " << show);
       TScriptedUi ui;
       TCombsList combs(ui);
-      ASSERT_TRUE(combs.Generate(show, {static_cast<uint8_t>(c.mode), c.numbers}));
+      ASSERT_NO_THROW(combs.Generate(show, {static_cast<uint8_t>(c.mode), c.numbers}));
       EXPECT_EQ(Copy(combs.Combs()), c.combs);
       EXPECT_TRUE(ui.Messages.empty());
       // And again into the list just made, now sized to that count.
-      ASSERT_TRUE(combs.Generate(show, {static_cast<uint8_t>(c.mode), c.numbers}));
+      ASSERT_NO_THROW(combs.Generate(show, {static_cast<uint8_t>(c.mode), c.numbers}));
       EXPECT_EQ(Copy(combs.Combs()), c.combs);
     }
   }
@@ -194,17 +195,17 @@ TEST(CombsList, GenerateIntoAFreshListWithFewOrNoCombinations) {
 TEST(CombsList, GenerateWithShowStartsANewList) {
   TScriptedUi ui;
   TCombsList combs(ui);
-  ASSERT_TRUE(combs.Generate(false, {GenerateOnlyOf, "1;2;3;4;5;6;7"}));
+  ASSERT_NO_THROW(combs.Generate(false, {GenerateOnlyOf, "1;2;3;4;5;6;7"}));
   combs.SaveUndo(false);
   combs.LogOperation(true, "Последние тиражи", "1");
-  ASSERT_TRUE(combs.Generate(true, {GenerateOnlyOf, "1;2;3;4;5;6"}));
+  ASSERT_NO_THROW(combs.Generate(true, {GenerateOnlyOf, "1;2;3;4;5;6"}));
   EXPECT_EQ(combs.Count(), 1);
   EXPECT_TRUE(combs.Log().empty());
   EXPECT_EQ(combs.UndoCount(), 0);
   // Silent generation keeps both (the full-set files rely on it).
   combs.SaveUndo(false);
   combs.LogOperation(true, "a", "b");
-  ASSERT_TRUE(combs.Generate(false, {GenerateOnlyOf, "1;2;3;4;5;6;7"}));
+  ASSERT_NO_THROW(combs.Generate(false, {GenerateOnlyOf, "1;2;3;4;5;6;7"}));
   EXPECT_EQ(combs.UndoCount(), 1);
   EXPECT_EQ(combs.Log().size(), 1u);
 }
@@ -216,10 +217,9 @@ TEST(CombsList, ModeFourRefusesAFileOverTheLimit) {
   std::filesystem::resize_file(huge, CombsFileMaxSize + 1);
   TScriptedUi ui;
   TCombsList combs(ui);
-  EXPECT_FALSE(combs.Generate(false, {GenerateFromFile, huge.string()}));
-  ASSERT_EQ(ui.Messages.size(), 1u);
-  EXPECT_NE(ui.Messages[0].Text.find("Файл слишком велик: больше 536870912 байт"), std::string::npos)
-      << ui.Messages[0].Text;
+  const std::string text = test::ThrownText([&] { combs.Generate(false, {GenerateFromFile, huge.string()}); });
+  EXPECT_NE(text.find("Файл слишком велик: больше 536870912 байт"), std::string::npos) << text;
+  EXPECT_TRUE(ui.Messages.empty());
 }
 
 TEST(CombsList, ModeFourReadsTheFileAsWritten) {
@@ -236,7 +236,7 @@ TEST(CombsList, ModeFourReadsTheFileAsWritten) {
   TScriptedUi ui;
   TCombsList combs(ui);
   combs.SetCombs(std::vector<TComb>{{1, 1, 1, 1, 1, 1}});
-  ASSERT_TRUE(combs.Generate(false, {GenerateFromFile, (dir / "a.lcv").string()}));
+  ASSERT_NO_THROW(combs.Generate(false, {GenerateFromFile, (dir / "a.lcv").string()}));
   const std::vector<TComb> expected{{6, 5, 4, 3, 2, 1},
                                     {7, 8, 9, 10, 11, 0},
                                     {40, 41, 42, 43, 44, 0},
@@ -250,12 +250,12 @@ TEST(CombsList, ReadsAndWritesManyLinesGrowingTheList) {
   TTempDir dir;
   TScriptedUi ui;
   TCombsList combs(ui);
-  ASSERT_TRUE(combs.Generate(false, {GenerateOnlyOf, "1;2;3;4;5;6;7;8;9;10;11;12;13;14"}));
+  ASSERT_NO_THROW(combs.Generate(false, {GenerateOnlyOf, "1;2;3;4;5;6;7;8;9;10;11;12;13;14"}));
   ASSERT_EQ(combs.Count(), 3003);
   const std::vector<TComb> before = Copy(combs.Combs());
-  ASSERT_TRUE(combs.WriteCombsFile(dir / "b.lcv"));
+  ASSERT_NO_THROW(combs.WriteCombsFile(dir / "b.lcv"));
   TCombsList other(ui);
-  ASSERT_TRUE(other.ReadCombsFile(dir / "b.lcv"));
+  ASSERT_NO_THROW(other.ReadCombsFile(dir / "b.lcv"));
   EXPECT_EQ(Copy(other.Combs()), before);
 }
 
@@ -273,10 +273,9 @@ TEST(CombsList, FileErrorsAreShownAndKeepWhatThereIs) {
   TScriptedUi ui;
   TCombsList combs(ui);
   const auto missing = dir / "missing.lcv";
-  EXPECT_FALSE(combs.Generate(false, {GenerateFromFile, missing.string()}));
-  ASSERT_EQ(ui.Messages.size(), 1u);
-  EXPECT_EQ(ui.Messages[0].Kind, TMessageKind::Error);
-  EXPECT_EQ(ui.Messages[0].Text.rfind("Ошибка чтения файла \"" + missing.string() + "\"!\r\r", 0), 0u);
+  EXPECT_EQ(test::ThrownText([&] { combs.Generate(false, {GenerateFromFile, missing.string()}); })
+                .rfind("Ошибка чтения файла \"" + missing.string() + "\"!\r\r", 0),
+            0u);
   EXPECT_EQ(combs.Count(), 0);
 
   // A failed write leaves the old file as it was.
@@ -284,10 +283,11 @@ TEST(CombsList, FileErrorsAreShownAndKeepWhatThereIs) {
   WriteBytes(dir / "old.lcv", "9;8;7;6;5;4\r\n");
   {
     test::TFileSizeLimit limit(4);
-    EXPECT_FALSE(combs.WriteCombsFile(dir / "old.lcv"));
+    EXPECT_EQ(test::ThrownText([&] { combs.WriteCombsFile(dir / "old.lcv"); })
+                  .rfind("Ошибка записи в файл \"" + (dir / "old.lcv").string() + "\"!\r\r", 0),
+              0u);
   }
-  ASSERT_EQ(ui.Messages.size(), 2u);
-  EXPECT_EQ(ui.Messages[1].Text.rfind("Ошибка записи в файл \"" + (dir / "old.lcv").string() + "\"!\r\r", 0), 0u);
+  EXPECT_TRUE(ui.Messages.empty());
   EXPECT_EQ(ReadBytes(dir / "old.lcv"), "9;8;7;6;5;4\r\n");
 }
 
@@ -307,10 +307,9 @@ TEST(CombsList, PasteReplacesTheListAllOrNothing) {
   combs.LogOperation(false, "NUMS", "7");
 
   // The second line has seven numbers.
-  EXPECT_FALSE(combs.Paste("01 02 03 04 05 06\r\n1 2 3 4 5 6 7\r\n8 9 10 11 12 13"));
-  ASSERT_EQ(ui.Messages.size(), 1u);
-  EXPECT_EQ(ui.Messages[0].Kind, TMessageKind::Error);
-  EXPECT_EQ(ui.Messages[0].Text, "Некорректная комбинация: \"1 2 3 4 5 6 7\"!");
+  EXPECT_EQ(test::ThrownText([&] { combs.Paste("01 02 03 04 05 06\r\n1 2 3 4 5 6 7\r\n8 9 10 11 12 13"); }),
+            "Некорректная комбинация: \"1 2 3 4 5 6 7\"!");
+  EXPECT_TRUE(ui.Messages.empty());
   EXPECT_EQ(Copy(combs.Combs()), before);
   EXPECT_EQ(combs.Log().size(), 1u);
   EXPECT_EQ(combs.UndoCount(), 0);
@@ -344,7 +343,7 @@ TEST(CombsList, UndoHoldsOneLevel) {
 TEST(CombsList, RemoveDrawnTakesTheNewestOfTheWindow) {
   TScriptedUi ui;
   TCombsList combs(ui);
-  ASSERT_TRUE(combs.Generate(false, {GenerateOnlyOf, "1;2;3;4;5;6;7;8"}));  // 28
+  ASSERT_NO_THROW(combs.Generate(false, {GenerateOnlyOf, "1;2;3;4;5;6;7;8"}));  // 28
   const TDrawsArray draws{
       MakeDraw(10, {6, 5, 4, 3, 2, 1}),
       MakeDraw(11, {8, 1, 2, 3, 4, 5}),
@@ -399,7 +398,7 @@ TEST(CombsList, RemoveDrawnCountsCommonNumbersExactly) {
 TEST(CombsList, DelSelectedDropsDistinctRows) {
   TScriptedUi ui;
   TCombsList combs(ui);
-  ASSERT_TRUE(combs.Generate(false, {GenerateOnlyOf, "1;2;3;4;5;6;7"}));
+  ASSERT_NO_THROW(combs.Generate(false, {GenerateOnlyOf, "1;2;3;4;5;6;7"}));
   combs.SaveUndo(false);
   EXPECT_EQ(combs.DelSelected({6, 0, 6, 99, -1, 3}), 3);
   EXPECT_EQ(Copy(combs.Combs()),
@@ -413,7 +412,7 @@ TEST(CombsList, DistinctNumbersStopsAtAllNumbers) {
   EXPECT_EQ(combs.DistinctNumbers(), 0);
   combs.SetCombs(std::vector<TComb>{{1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 9}});
   EXPECT_EQ(combs.DistinctNumbers(), 7);
-  ASSERT_TRUE(combs.Generate(false, {GenerateAnyOf, "1"}));
+  ASSERT_NO_THROW(combs.Generate(false, {GenerateAnyOf, "1"}));
   EXPECT_EQ(combs.DistinctNumbers(), 45);
   EXPECT_EQ(CheckNumsMessage(45), "В текущем списке комбинаций содержится 45 уникальных номеров");
 }

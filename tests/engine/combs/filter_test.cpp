@@ -37,7 +37,7 @@ class FilterFullSet : public ::testing::Test, public test::TStatsFixture {
     Ui.reset();
   }
   void SetUp() override {
-    ASSERT_TRUE(Combs->Generate(true, {GenerateAll, ""}));
+    ASSERT_NO_THROW(Combs->Generate(true, {GenerateAll, ""}));
     Ui->Statuses.clear();
   }
   void Run(const std::string& code, const TStatDrawArray& values, bool del, const std::string& description) {

@@ -49,7 +49,7 @@ class LibraryClient : public ::testing::Test {
                   Result(ScriptRow(1, "Свой", "ME@example.org", false, ProgramAppId, 4) +
                          ScriptRow(2, "Чужой из другой программы", "x@y.z", false, "{00000000-0000-0000-0000-000000000000}") +
                          ScriptRow(3, "Универсальный", "x@y.z", true, "", -1)));
-    ASSERT_TRUE(ws->Online().ScriptLibraryRefresh());
+    ASSERT_NO_THROW(ws->Online().ScriptLibraryRefresh());
     ReadOnlineSettings(dir / "Korvane_6x45.ini", online);
     ui.Messages.clear();
   }
@@ -86,7 +86,7 @@ TEST_F(LibraryClient, TheFilterValuesAndTheRowsDerivedFields) {
   EXPECT_EQ(LibraryViewRow(own)[0], "Мой");
   EXPECT_EQ(LibraryViewRow(own)[9], "4");
 
-  ASSERT_TRUE(ws->Online().ScriptLibraryRefresh(0));  // "Скрытые"
+  ASSERT_NO_THROW(ws->Online().ScriptLibraryRefresh(0));  // "Скрытые"
   EXPECT_EQ(service.PostsTo(LibraryListPath).back().Body, FormOf(With({"fltid=-1"}, Identity())));
   EXPECT_EQ(ws->Online().ScriptLibraryFilterIndex(), 0);
   EXPECT_THROW(ws->Online().ScriptLibraryRefresh(8), EVexaError);

@@ -62,11 +62,11 @@ class OnlineEndToEnd : public ::testing::Test {
 TEST_F(OnlineEndToEnd, SystemsPublishDownloadPlayAndOwnership) {
   TInstallation ivan(url, "Иван", "Ivan@Example.org");
   TInstallation olga(url, "Ольга", "olga@example.org");
-  ASSERT_TRUE(ivan.Ws->Online().SystemsRefresh());
+  ASSERT_TRUE(ivan.Ws->Online().SystemsRefresh().empty());
   const int id = Publish(*ivan.Ws, "Десятка \"Ивана\"");
   ASSERT_GT(id, 0);
 
-  ASSERT_TRUE(olga.Ws->Online().SystemsRefresh());
+  ASSERT_TRUE(olga.Ws->Online().SystemsRefresh().empty());
   ASSERT_EQ(olga.Ws->Online().Systems().size(), 1u);
   const TSystemInfo seen = olga.Ws->Online().Systems()[0];
   EXPECT_EQ(seen.Id, id);
@@ -76,10 +76,11 @@ TEST_F(OnlineEndToEnd, SystemsPublishDownloadPlayAndOwnership) {
   EXPECT_THROW(olga.Ws->Online().SystemsDel(id), EVexaError);
 
   // Downloaded and played by someone else.
-  ASSERT_EQ(olga.Ws->Online().SystemsDownload({id}), 1) << (olga.Ui.Messages.empty() ? "" : olga.Ui.Messages[0].Text);
+  const TPartial downloaded = olga.Ws->Online().SystemsDownload({id});
+  ASSERT_EQ(downloaded.Done, 1) << (downloaded.Failures.empty() ? "" : downloaded.Failures[0].what());
   EXPECT_TRUE(std::filesystem::exists(olga.Dir / "Systems" / SystemFileName(10, 3, id)));
   olga.Ws->Draws().Demo(30, 7, false);
-  ASSERT_TRUE(olga.Ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7;8;9;10"}));
+  ASSERT_NO_THROW(olga.Ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7;8;9;10"}));
   EXPECT_EQ(olga.Ws->Online().SystemStakeAll(), 10);
   const TSystemData data = olga.Ws->Online().SystemData(id);
   EXPECT_EQ(NormaliseSystemCombs(data.Combs).CSize, 10);
@@ -87,7 +88,7 @@ TEST_F(OnlineEndToEnd, SystemsPublishDownloadPlayAndOwnership) {
   // Another installation claiming Ivan's e-mail: the client counts the
   // system as its own, the service refuses.
   TInstallation fake(url, "Не Иван", "ivan@example.org");
-  ASSERT_TRUE(fake.Ws->Online().SystemsRefresh());
+  ASSERT_TRUE(fake.Ws->Online().SystemsRefresh().empty());
   ASSERT_TRUE(fake.Ws->Online().Systems()[0].Own);
   fake.Ui.Answers = {true};
   try {
@@ -97,13 +98,13 @@ TEST_F(OnlineEndToEnd, SystemsPublishDownloadPlayAndOwnership) {
     EXPECT_NE(std::string(e.what()).find("Ошибка сохранения системы"), std::string::npos);
     EXPECT_FALSE(e.Cause().empty());
   }
-  ASSERT_TRUE(olga.Ws->Online().SystemsRefresh());
+  ASSERT_TRUE(olga.Ws->Online().SystemsRefresh().empty());
   EXPECT_EQ(olga.Ws->Online().Systems().size(), 1u);
 
   // Its owner deletes it.
   ivan.Ui.Answers = {true};
   EXPECT_TRUE(ivan.Ws->Online().SystemsDel(id));
-  ASSERT_TRUE(olga.Ws->Online().SystemsRefresh());
+  ASSERT_TRUE(olga.Ws->Online().SystemsRefresh().empty());
   EXPECT_TRUE(olga.Ws->Online().Systems().empty() || olga.Ws->Online().Systems()[0].IsPlaceholder());
 }
 
@@ -130,7 +131,7 @@ TEST_F(OnlineEndToEnd, LibraryPublishTakenTitleDownloadRateAndHide) {
   EXPECT_EQ(taken.Focus, TScriptField::Title);
 
   // Olga downloads, rates 4, then removes the rating.
-  ASSERT_TRUE(olga.Ws->Online().ScriptLibraryRefresh(LibraryFilterDefaultIndex));
+  ASSERT_NO_THROW(olga.Ws->Online().ScriptLibraryRefresh(LibraryFilterDefaultIndex));
   ASSERT_EQ(olga.Ws->Online().Library().size(), 1u);
   EXPECT_TRUE(olga.Ws->Online().Library()[0].Compatible);
   EXPECT_FALSE(olga.Ws->Online().Library()[0].Own);
@@ -148,18 +149,18 @@ TEST_F(OnlineEndToEnd, LibraryPublishTakenTitleDownloadRateAndHide) {
   // Hidden: gone from the default filter, there under "Скрытые".
   olga.Ws->Online().ScriptLibraryHide(published.Id);
   EXPECT_TRUE(olga.Ws->Online().Library().empty());
-  ASSERT_TRUE(olga.Ws->Online().ScriptLibraryRefresh(0));
+  ASSERT_NO_THROW(olga.Ws->Online().ScriptLibraryRefresh(0));
   ASSERT_EQ(olga.Ws->Online().Library().size(), 1u);
   EXPECT_EQ(olga.Ws->Online().Library()[0].YourRating, -1);
 
   // A second installation with Ivan's e-mail cannot replace his script.
   TInstallation fake(url, "Не Иван", "ivan@example.org");
   fake.Ws->Scripts().Add("чужая строка");
-  ASSERT_TRUE(fake.Ws->Online().ScriptLibraryRefresh(1));
+  ASSERT_NO_THROW(fake.Ws->Online().ScriptLibraryRefresh(1));
   ASSERT_EQ(fake.Ws->Online().Library().size(), 1u);
   ASSERT_TRUE(fake.Ws->Online().Library()[0].Editable);
   EXPECT_THROW(fake.Ws->Online().ScriptLibraryReplace(ScriptDataOf(fake.Ws->Online().Library()[0])), EVexaError);
-  ASSERT_TRUE(olga.Ws->Online().ScriptLibraryRefresh(1));
+  ASSERT_NO_THROW(olga.Ws->Online().ScriptLibraryRefresh(1));
   olga.Ws->Online().ScriptLibraryDownload(published.Id);
   EXPECT_EQ(olga.Ws->Scripts().Lines().front(), "первая строка");
 }

@@ -194,13 +194,13 @@ TEST_F(ProxyModes, AutomaticWithoutListServiceFindsNothing) {
 
 TEST_F(ProxyModes, DialogChoicesAreStored) {
   TMainConnection& conn = Load("[PROXY]\r\nProxyMode=2\r\nProxyServer=old\r\nProxyPort=81\r\n");
-  ASSERT_TRUE(conn.EditProxy({ProxyModeAuto, "typed", 3128, "u", "p"}));
+  ASSERT_NO_THROW(conn.EditProxy({ProxyModeAuto, "typed", 3128, "u", "p"}));
   EXPECT_EQ(test::ReadBytes(settings),
             "[PROXY]\r\nProxyMode=1\r\nProxyServer=\r\nProxyPort=0\r\nProxyUsername=\r\nProxyPassword=\r\n");
-  ASSERT_TRUE(conn.EditProxy({ProxyModeManual, "proxy.local", 3128, "user", "secret"}));
+  ASSERT_NO_THROW(conn.EditProxy({ProxyModeManual, "proxy.local", 3128, "user", "secret"}));
   EXPECT_EQ(test::ReadBytes(settings), "[PROXY]\r\nProxyMode=2\r\nProxyServer=proxy.local\r\nProxyPort=3128\r\n"
                                        "ProxyUsername=user\r\nProxyPassword=secret\r\n");
-  ASSERT_TRUE(conn.EditProxy({ProxyModeNone, "proxy.local", 3128, "user", "secret"}));
+  ASSERT_NO_THROW(conn.EditProxy({ProxyModeNone, "proxy.local", 3128, "user", "secret"}));
   TProxy reread;
   ReadProxy(settings, reread);
   EXPECT_EQ(reread.Mode, ProxyModeNone);

@@ -65,7 +65,7 @@ class SystemsClient : public ::testing::Test {
   }
   void List(const std::string& rows) {
     service.Reply(SystemsListPath, Result(rows));
-    ASSERT_TRUE(ws->Online().SystemsRefresh());
+    ASSERT_TRUE(ws->Online().SystemsRefresh().empty());
   }
   std::filesystem::path Stored(const std::string& name) const { return dir / "Systems" / name; }
 };
@@ -152,26 +152,26 @@ TEST_F(SystemsClient, TheInstallSecretMakesTheSettingsFilePrivate) {
 TEST_F(SystemsClient, NoResultGivesThePlaceholderAndAnErrorRowFailsWithTheServiceText) {
   Open();
   service.Reply(SystemsListPath, "<html>down for maintenance</html>");
-  EXPECT_TRUE(ws->Online().SystemsRefresh());
+  EXPECT_TRUE(ws->Online().SystemsRefresh().empty());
   ASSERT_EQ(ws->Online().Systems().size(), 1u);
   EXPECT_TRUE(ws->Online().Systems()[0].IsPlaceholder());
   EXPECT_EQ(SystemViewRow(ws->Online().Systems()[0])[0], "Список систем не доступен!");
   EXPECT_EQ(SystemViewRow(ws->Online().Systems()[0])[2], "");
 
   service.Reply(SystemsListPath, Result(SystemRow(1, 10, 3, 10, "a", "", "") + "<row><error>Доступ закрыт</error></row>"));
-  EXPECT_FALSE(ws->Online().SystemsRefresh());
-  ASSERT_EQ(ui.Messages.size(), 1u);
-  EXPECT_EQ(ui.Messages[0].Text, "Ошибка загрузки списка систем!\r\rДоступ закрыт");
+  TFailures failures = ws->Online().SystemsRefresh();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_STREQ(failures[0].what(), "Ошибка загрузки списка систем!\r\rДоступ закрыт");
+  EXPECT_TRUE(ui.Messages.empty());
   EXPECT_TRUE(ws->Online().Systems().empty());
 
   // A bad integer fails the request; the rows before it stay.
-  ui.Messages.clear();
   service.Reply(SystemsListPath, Result(SystemRow(1, 10, 3, 10, "a", "", "") + "<row><id>x</id></row>"));
-  EXPECT_FALSE(ws->Online().SystemsRefresh());
+  failures = ws->Online().SystemsRefresh();
   ASSERT_EQ(ws->Online().Systems().size(), 1u);
   EXPECT_EQ(ws->Online().Systems()[0].Id, 1);
-  ASSERT_EQ(ui.Messages.size(), 1u);
-  EXPECT_NE(ui.Messages[0].Text.find("<id>"), std::string::npos);
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(std::string(failures[0].what()).find("<id>"), std::string::npos);
 }
 
 TEST_F(SystemsClient, NoServiceConfiguredShowsThePlaceholderAndSaysSo) {
@@ -180,9 +180,10 @@ TEST_F(SystemsClient, NoServiceConfiguredShowsThePlaceholderAndSaysSo) {
   EXPECT_TRUE(ui.Messages.empty());
   ASSERT_EQ(ws->Online().Systems().size(), 1u);
   EXPECT_TRUE(ws->Online().Systems()[0].IsPlaceholder());
-  EXPECT_FALSE(ws->Online().SystemsRefresh());
-  ASSERT_EQ(ui.Messages.size(), 1u);
-  EXPECT_NE(ui.Messages[0].Text.find("CatalogueUrl"), std::string::npos);
+  const TFailures failures = ws->Online().SystemsRefresh();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_NE(std::string(failures[0].what()).find("CatalogueUrl"), std::string::npos);
+  EXPECT_TRUE(ui.Messages.empty());
   ASSERT_EQ(ws->Online().Systems().size(), 1u);
   EXPECT_TRUE(ws->Online().Systems()[0].IsPlaceholder());
   EXPECT_TRUE(service.Posts().empty());
@@ -193,7 +194,7 @@ TEST_F(SystemsClient, DownloadStoresTheFileWithTheCreatedTimeAndOneSystemPerN) {
   List(SystemRow(123, 10, 3, 10, "Первая", Mail, "2024-02-03 04:05:06") +
        SystemRow(124, 10, 2, 10, "Вторая", Mail, "2024-03-01 10:00:00"));
   service.Reply(SystemsDataPath, CombsReply(TenLines));
-  EXPECT_EQ(ws->Online().SystemsDownload({123}), 1);
+  EXPECT_EQ(ws->Online().SystemsDownload({123}).Done, 1);
   EXPECT_EQ(service.PostsTo(SystemsDataPath).back().Body, FormOf({"sys_id=123"}));
   EXPECT_EQ(ReadBytes(Stored("6-10-3_0123.dat")), TenLines);
   struct stat st {};
@@ -203,7 +204,7 @@ TEST_F(SystemsClient, DownloadStoresTheFileWithTheCreatedTimeAndOneSystemPerN) {
   EXPECT_EQ(SystemViewRow(ws->Online().Systems()[0])[6], "Загружена");
 
   // The second 10-number system takes the first one's place.
-  EXPECT_EQ(ws->Online().SystemsDownload({124}), 1);
+  EXPECT_EQ(ws->Online().SystemsDownload({124}).Done, 1);
   EXPECT_FALSE(std::filesystem::exists(Stored("6-10-3_0123.dat")));
   EXPECT_TRUE(std::filesystem::exists(Stored("6-10-2_0124.dat")));
   EXPECT_FALSE(ws->Online().Systems()[0].Downloaded);
@@ -215,21 +216,23 @@ TEST_F(SystemsClient, ADownloadOneLineShortFailsWithTheCountsAndWritesNothing) {
   Open();
   List(SystemRow(123, 10, 3, 11, "Первая", Mail, "2024-02-03 04:05:06"));
   service.Reply(SystemsDataPath, CombsReply(TenLines));
-  EXPECT_EQ(ws->Online().SystemsDownload({123}), 0);
-  ASSERT_EQ(ui.Messages.size(), 1u);
-  EXPECT_EQ(ui.Messages[0].Text,
-            "Ошибка загрузки системы #123!\r\r"
-            "Количество скачанных комбинаций ( 10 ) отличается от ожидаемого значения ( 11 )");
+  const TPartial result = ws->Online().SystemsDownload({123});
+  EXPECT_EQ(result.Done, 0);
+  ASSERT_EQ(result.Failures.size(), 1u);
+  EXPECT_STREQ(result.Failures[0].what(),
+               "Ошибка загрузки системы #123!\r\r"
+               "Количество скачанных комбинаций ( 10 ) отличается от ожидаемого значения ( 11 )");
+  EXPECT_TRUE(ui.Messages.empty());
   EXPECT_FALSE(std::filesystem::exists(dir / "Systems" / "6-10-3_0123.dat"));
   EXPECT_FALSE(ws->Online().Systems()[0].Downloaded);
-  EXPECT_THROW(ws->Online().SystemsDownload({999}), EVexaError);
+  EXPECT_THROW((void)ws->Online().SystemsDownload({999}), EVexaError);
 }
 
 TEST_F(SystemsClient, ARefreshDownloadsAgainASystemWithANewerCreatedTime) {
   Open();
   List(SystemRow(123, 10, 3, 10, "Первая", Mail, "2024-02-03 04:05:06"));
   service.Reply(SystemsDataPath, CombsReply(TenLines));
-  ASSERT_EQ(ws->Online().SystemsDownload({123}), 1);
+  ASSERT_EQ(ws->Online().SystemsDownload({123}).Done, 1);
   // Unchanged: no new download.
   service.ClearPosts();
   List(SystemRow(123, 10, 3, 10, "Первая", Mail, "2024-02-03 04:05:06"));
@@ -243,6 +246,17 @@ TEST_F(SystemsClient, ARefreshDownloadsAgainASystemWithANewerCreatedTime) {
   struct stat st {};
   ASSERT_EQ(::stat(Stored("6-10-3_0123.dat").c_str(), &st), 0);
   EXPECT_EQ(static_cast<int64_t>(st.st_mtime), LocalTimeToUnix(ws->Online().Systems()[0].Created));
+  EXPECT_TRUE(ui.Messages.empty());
+
+  // A re-download that fails is returned; the list and the old file stay.
+  service.Reply(SystemsDataPath, CombsReply(TenLines + "1 2 3 4 5 6\r\n"));
+  service.Reply(SystemsListPath, Result(SystemRow(123, 10, 3, 10, "Первая", Mail, "2024-08-09 10:11:12")));
+  const TFailures failures = ws->Online().SystemsRefresh();
+  ASSERT_EQ(failures.size(), 1u);
+  EXPECT_EQ(failures[0].Message(), "Ошибка загрузки системы #123!");
+  EXPECT_NE(failures[0].Cause().find("( 11 )"), std::string::npos) << failures[0].Cause();
+  ASSERT_EQ(ws->Online().Systems().size(), 1u);
+  EXPECT_EQ(ReadBytes(Stored("6-10-3_0123.dat")), changed);
   EXPECT_TRUE(ui.Messages.empty());
 }
 
@@ -370,7 +384,7 @@ class SystemPlay : public SystemsClient {
  protected:
   void SetUp() override {
     Open();
-    ASSERT_TRUE(ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7;8;9;10"}));
+    ASSERT_NO_THROW(ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7;8;9;10"}));
     std::filesystem::create_directories(dir / "Systems");
     WriteBytes(Stored("6-10-3_0123.dat"), TenLines);
   }
@@ -423,7 +437,7 @@ TEST_F(SystemPlay, TheGuaranteeIsShownFirstVerifiedWhenUnknown) {
 
   List(WithGuarantee(SystemRow(123, 10, 2, 10, "Десятка", Mail, "2024-02-03 04:05:06"), "5"));
   service.Reply(SystemsDataPath, CombsReply(TenLines));
-  ASSERT_EQ(ws->Online().SystemsDownload({123}), 1);
+  ASSERT_EQ(ws->Online().SystemsDownload({123}).Done, 1);
   EXPECT_EQ(ws->Online().SystemPlayPrepare(false).GuaranteeNote, "Гарантия системы: 2 если 5");
 
   // The same listing without the service's guarantee: verified again.
@@ -459,7 +473,7 @@ TEST_F(SystemPlay, AStakeThatCannotBeWrittenFailsThePlayAfterKeepingTheStakesMad
 }
 
 TEST_F(SystemPlay, NoSystemForNineNumbersSaysNotFoundAndStakesNothing) {
-  ASSERT_TRUE(ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7;8;9"}));
+  ASSERT_NO_THROW(ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7;8;9"}));
   ui.Messages.clear();
   const auto draft = ws->Online().SystemPlayPrepare(false);
   EXPECT_FALSE(draft.Ok);

@@ -549,7 +549,9 @@ TEST_F(ScriptRunTest, RatingsBecomeScriptLines) {
   std::vector<int> rows;
   for (int i = 0; i < ws->Stakes().Ratings().Count(); ++i) rows.push_back(i);
   const int lines = static_cast<int>(ws->Scripts().Lines().size());
-  EXPECT_EQ(ws->Scripts().FromRatings(rows), ws->Stakes().Ratings().Count());
+  const TPartial result = ws->Scripts().FromRatings(rows);
+  EXPECT_EQ(result.Done, ws->Stakes().Ratings().Count());
+  EXPECT_TRUE(result.Failures.empty());
   ASSERT_EQ(static_cast<int>(ws->Scripts().Lines().size()), lines + ws->Stakes().Ratings().Count());
   const std::string& added = ws->Scripts().Lines().back();
   EXPECT_EQ(ScriptLineFilter(added, 1), "TSD#NUMS:20#LNO:#ST:2") << added;

@@ -79,25 +79,25 @@ TEST_F(LanguageTest, CustomNamesAreKeptPerLanguage) {
   const int pos2 = list.IndexOfCode("POS2");
   EXPECT_EQ(list.StringsSection(), "STRINGS_RUS");
   list.Items(pos2).CustomName = "Вторая позиция";
-  ASSERT_TRUE(list.SaveFavourites(file, true, false, ui));
+  ASSERT_NO_THROW(list.SaveFavourites(file, true, false));
 
   English();
   EXPECT_EQ(list.StringsSection(), "STRINGS_ENU");
-  ASSERT_TRUE(list.LoadFavourites(file, true, ui));
+  ASSERT_NO_THROW(list.LoadFavourites(file, true));
   EXPECT_EQ(list.Items(pos2).CustomName, "") << "no English names yet";
   EXPECT_EQ(list.Items(pos2).DisplayName(), "Number in position 2 of the draw");
   list.Items(pos2).CustomName = "Second position";
-  ASSERT_TRUE(list.SaveFavourites(file, true, false, ui));
+  ASSERT_NO_THROW(list.SaveFavourites(file, true, false));
   const std::string text = FileText(file);
   EXPECT_NE(text.find("[STRINGS_ENU]"), std::string::npos);
   EXPECT_NE(text.find("[STRINGS_RUS]"), std::string::npos) << "the Russian names stay";
 
   list.Items(pos2).CustomName.clear();
-  ASSERT_TRUE(list.LoadFavourites(file, true, ui));
+  ASSERT_NO_THROW(list.LoadFavourites(file, true));
   EXPECT_EQ(list.Items(pos2).CustomName, "Second position");
 
   SetInterfaceLanguage(BuiltInLanguage, {});
-  ASSERT_TRUE(list.LoadFavourites(file, true, ui));
+  ASSERT_NO_THROW(list.LoadFavourites(file, true));
   EXPECT_EQ(list.Items(pos2).CustomName, "Вторая позиция");
 
   // A section set explicitly wins over the interface language.

@@ -6,6 +6,7 @@
 
 #include "stats_fixture.h"
 #include "support/temp_dir.h"
+#include "support/thrown.h"
 
 namespace vexa {
 namespace {
@@ -105,26 +106,26 @@ TEST_F(StatListTest, FavouritesFileRoundTripAndReRegistration) {
   list.SetFavouritesText("DIGS,POS2");
   list.Items(list.IndexOfCode("POS2")).CustomName = "Вторая позиция";
   list.ShowMethodFlags = false;
-  ASSERT_TRUE(list.SaveFavourites(file, true, false, ui));
+  ASSERT_NO_THROW(list.SaveFavourites(file, true, false));
 
   // The window rebuilds its lists this way after a change of settings.
   list.RegisterAll();
   list.MarkAllFavourite();
-  ASSERT_TRUE(list.LoadFavourites(file, true, ui));
+  ASSERT_NO_THROW(list.LoadFavourites(file, true));
   EXPECT_EQ(list.FavouritesText(), "DIGS,POS2");
   EXPECT_FALSE(list.ShowMethodFlags);
   EXPECT_EQ(list.Items(list.IndexOfCode("POS2")).DisplayName(), "Вторая позиция");
   EXPECT_TRUE(ui.Messages.empty());
 
   // All names: every method's display name is written.
-  ASSERT_TRUE(list.SaveFavourites(dir / "all.flt", false, true, ui));
+  ASSERT_NO_THROW(list.SaveFavourites(dir / "all.flt", false, true));
   TStatsFixture other;
-  ASSERT_TRUE(other.list.LoadFavourites(dir / "all.flt", false, ui));
+  ASSERT_NO_THROW(other.list.LoadFavourites(dir / "all.flt", false));
   EXPECT_EQ(other.list.Items(other.list.IndexOfCode("NUMS")).CustomName, "Числа тиража");
   EXPECT_TRUE(other.list.AllFavourite) << "without options the favourites stay";
 
   // A missing file is no error: defaults, and no custom names.
-  ASSERT_TRUE(list.LoadFavourites(dir / "none.flt", true, ui));
+  ASSERT_NO_THROW(list.LoadFavourites(dir / "none.flt", true));
   EXPECT_EQ(list.Items(list.IndexOfCode("POS2")).CustomName, "");
 }
 
@@ -132,11 +133,12 @@ TEST_F(StatListTest, UnwritableFavouritesFileReportsAndFails) {
   test::TTempDir dir;
   RecordingUi ui;
   std::filesystem::create_directory(dir / "x.flt");
-  EXPECT_FALSE(list.SaveFavourites(dir / "x.flt", true, false, ui));
-  ASSERT_EQ(ui.Messages.size(), 1u);
-  EXPECT_EQ(ui.Messages[0].rfind("Ошибка сохранения списка фильтров!\r\r", 0), 0u);
-  EXPECT_FALSE(list.LoadFavourites(dir / "x.flt", true, ui));
-  EXPECT_EQ(ui.Messages[1].rfind("Ошибка загрузки списка фильтров!\r\r", 0), 0u);
+  EXPECT_EQ(test::ThrownText([&] { list.SaveFavourites(dir / "x.flt", true, false); })
+                .rfind("Ошибка сохранения списка фильтров!\r\r", 0),
+            0u);
+  EXPECT_EQ(test::ThrownText([&] { list.LoadFavourites(dir / "x.flt", true); }).rfind("Ошибка загрузки списка фильтров!\r\r", 0),
+            0u);
+  EXPECT_TRUE(ui.Messages.empty());
 }
 
 TEST_F(StatListTest, HelpAndCdl) {

@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "support/thrown.h"
 #include "support/workspace_fixture.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_combs.h"
@@ -80,7 +81,7 @@ TEST_F(WorkspaceCombs, UndoIsDisabledAfterOpenAndPaste) {
   ws->Combs().DelSelected({0, 1});
   ASSERT_EQ(ws->Combs().List().UndoCount(), 210);
   WriteBytes(dir / "x.lcv", "6;5;4;3;2;1\r\n1;2;3;4;5\r\n");
-  ASSERT_TRUE(ws->Combs().Open(dir / "x.lcv"));
+  ASSERT_NO_THROW(ws->Combs().Open(dir / "x.lcv"));
   EXPECT_EQ(Copy(ws->Combs().List().Combs()), (std::vector<TComb>{{6, 5, 4, 3, 2, 1}}));
   EXPECT_EQ(ws->Combs().List().UndoCount(), 0);
   EXPECT_TRUE(ws->Combs().List().Log().empty());
@@ -96,23 +97,22 @@ TEST_F(WorkspaceCombs, UndoIsDisabledAfterOpenAndPaste) {
 TEST_F(WorkspaceCombs, AFailedOpenKeepsTheListAndItsLog) {
   ws->Combs().DelSelected({5});
   const std::vector<TComb> before = Copy(ws->Combs().List().Combs());
-  EXPECT_FALSE(ws->Combs().Open(dir / "missing.lcv"));
-  ASSERT_EQ(ui.Messages.size(), 1u);
-  EXPECT_EQ(ui.Messages[0].Text.rfind("Ошибка чтения файла", 0), 0u);
+  EXPECT_EQ(test::ThrownText([&] { ws->Combs().Open(dir / "missing.lcv"); }).rfind("Ошибка чтения файла", 0), 0u);
+  EXPECT_TRUE(ui.Messages.empty());
   EXPECT_EQ(Copy(ws->Combs().List().Combs()), before);
   EXPECT_EQ(ws->Combs().List().Log().size(), 1u);
   EXPECT_EQ(ws->Combs().List().UndoCount(), 0);
 }
 
 TEST_F(WorkspaceCombs, SaveWritesTheListFile) {
-  ASSERT_TRUE(ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7"}));
-  ASSERT_TRUE(ws->Combs().Save(dir / "seven.lcv"));
+  ASSERT_NO_THROW(ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7"}));
+  ASSERT_NO_THROW(ws->Combs().Save(dir / "seven.lcv"));
   EXPECT_EQ(ReadBytes(dir / "seven.lcv"),
             "1;2;3;4;5;6\r\n1;2;3;4;5;7\r\n1;2;3;4;6;7\r\n1;2;3;5;6;7\r\n1;2;4;5;6;7\r\n1;3;4;5;6;7\r\n2;3;4;5;6;7\r\n");
 }
 
 TEST_F(WorkspaceCombs, GenerateCanStoreTheDefaults) {
-  ASSERT_TRUE(ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7"}, true));
+  ASSERT_NO_THROW(ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7"}, true));
   EXPECT_EQ(ws->Combs().List().Count(), 7);
   EXPECT_EQ(ws->Stats().Generate.Mode, GenerateOnlyOf);
   const std::string ini = ReadBytes(dir / "Korvane_6x45.ini");

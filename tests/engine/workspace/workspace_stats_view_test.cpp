@@ -52,7 +52,7 @@ TEST(WorkspaceStatsView, FavouritesApplyNamesChecksAndNone) {
     TDrawsArray none;
     TStatList again(none);
     again.RegisterAll();
-    ASSERT_TRUE(again.LoadFavourites(dir / "Korvane_6x45.flt", true, other));
+    ASSERT_NO_THROW(again.LoadFavourites(dir / "Korvane_6x45.flt", true));
     EXPECT_EQ(again.Items(nums).CustomName, "Мои числа");
     EXPECT_TRUE(again.Ordered);
     EXPECT_EQ(again.FavouritesText(), ws.Stats().FavouritesText());
