@@ -59,7 +59,7 @@ TWorkspace::TWorkspace(std::filesystem::path dataDir, TUserInterface& ui)
 
 TWorkspace::~TWorkspace() = default;
 
-TDrawsRoom::TDrawsRoom(TWorkspace& ws) : Ws_(ws) {
+TDrawsRoom::TDrawsRoom(TWorkspace& ws) : TRoomBase(ws) {
   // The wait window of the download: its text, and the proxy attempt under it.
   Connection_.OnWaitText = [this](const std::string& text) {
     if (text.empty()) return;

@@ -101,6 +101,7 @@ class TOnlineRoom;
 class TExportRoom;
 class TUpdateRoom;
 class TWindowRoom;
+class TRoomBase;
 
 class TWorkspace {
  public:
@@ -197,6 +198,7 @@ class TWorkspace {
   friend class TExportRoom;
   friend class TUpdateRoom;
   friend class TWindowRoom;
+  friend class TRoomBase;
   // Runs one start-up step; a failure is reported with `format` and counted.
   template <typename Step>
   void Try(const char* format, Step step);

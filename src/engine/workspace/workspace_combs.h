@@ -12,13 +12,13 @@
 #include "core/game.h"
 #include "core/records.h"
 #include "core/settings.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TCombsRoom {
+class TCombsRoom : public TRoomBase {
  public:
-  explicit TCombsRoom(TWorkspace& ws) : Ws_(ws) {}
+  explicit TCombsRoom(TWorkspace& ws) : TRoomBase(ws) {}
   TCombsRoom(const TCombsRoom&) = delete;
   TCombsRoom& operator=(const TCombsRoom&) = delete;
 
@@ -56,6 +56,7 @@ class TCombsRoom {
 
  private:
   friend class TWorkspace;
+  friend class TRoomBase;
   friend class TDrawsRoom;
   friend class TStatsRoom;
   friend class TScriptsRoom;
@@ -65,9 +66,11 @@ class TCombsRoom {
   friend class TExportRoom;
   friend class TUpdateRoom;
   friend class TWindowRoom;
-  TWorkspace& Ws_;
   void StatFilter(int methodIndex, const TStatDrawArray& rows, bool del);
   TCombsList Combs_{Ws_.Relay_};
 };
+
+// The combinations list for the other rooms (TRoomBase).
+inline TCombsList& TRoomBase::CombsList() const { return Ws_.Combs().Combs_; }
 
 }  // namespace vexa

@@ -13,11 +13,11 @@
 #include "core/settings.h"
 #include "online/http_settings.h"
 #include "online/proxy.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TDrawsRoom {
+class TDrawsRoom : public TRoomBase {
  public:
   explicit TDrawsRoom(TWorkspace& ws);
   TDrawsRoom(const TDrawsRoom&) = delete;
@@ -68,6 +68,7 @@ class TDrawsRoom {
 
  private:
   friend class TWorkspace;
+  friend class TRoomBase;
   friend class TCombsRoom;
   friend class TStatsRoom;
   friend class TScriptsRoom;
@@ -77,10 +78,12 @@ class TDrawsRoom {
   friend class TExportRoom;
   friend class TUpdateRoom;
   friend class TWindowRoom;
-  TWorkspace& Ws_;
   TProxy Proxy_;
   THttpSettings Http_;
   TMainConnection Connection_{Proxy_, Ws_.DataFile(SettingsFileExt), Ws_.Relay_};
 };
+
+// The HTTP settings for the other rooms (TRoomBase).
+inline THttpSettings& TRoomBase::HttpSettings() const { return Ws_.Draws().Http_; }
 
 }  // namespace vexa

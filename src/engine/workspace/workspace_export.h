@@ -12,13 +12,13 @@
 #include "export/export_params.h"
 #include "export/export_table.h"
 #include "export/xlsx_export.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TExportRoom {
+class TExportRoom : public TRoomBase {
  public:
-  explicit TExportRoom(TWorkspace& ws) : Ws_(ws) {}
+  explicit TExportRoom(TWorkspace& ws) : TRoomBase(ws) {}
   TExportRoom(const TExportRoom&) = delete;
   TExportRoom& operator=(const TExportRoom&) = delete;
 
@@ -49,6 +49,7 @@ class TExportRoom {
 
  private:
   friend class TWorkspace;
+  friend class TRoomBase;
   friend class TDrawsRoom;
   friend class TCombsRoom;
   friend class TStatsRoom;
@@ -58,7 +59,6 @@ class TExportRoom {
   friend class TOnlineRoom;
   friend class TUpdateRoom;
   friend class TWindowRoom;
-  TWorkspace& Ws_;
 };
 
 }  // namespace vexa

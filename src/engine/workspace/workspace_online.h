@@ -20,13 +20,13 @@
 #include "online/systems_catalogue.h"
 #include "scripts/systems.h"
 #include "stakes/stakes_check.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TOnlineRoom {
+class TOnlineRoom : public TRoomBase {
  public:
-  explicit TOnlineRoom(TWorkspace& ws) : Ws_(ws) {}
+  explicit TOnlineRoom(TWorkspace& ws) : TRoomBase(ws) {}
   TOnlineRoom(const TOnlineRoom&) = delete;
   TOnlineRoom& operator=(const TOnlineRoom&) = delete;
 
@@ -162,6 +162,7 @@ class TOnlineRoom {
 
  private:
   friend class TWorkspace;
+  friend class TRoomBase;
   friend class TDrawsRoom;
   friend class TCombsRoom;
   friend class TStatsRoom;
@@ -171,7 +172,6 @@ class TOnlineRoom {
   friend class TExportRoom;
   friend class TUpdateRoom;
   friend class TWindowRoom;
-  TWorkspace& Ws_;
   TOnlineService CatalogueService();
   TOnlineService LibraryService();
   TOnlineService ServiceOf(const std::string& baseUrl, const char* urlKey);

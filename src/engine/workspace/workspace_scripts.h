@@ -16,13 +16,13 @@
 #include "scripts/script_log.h"
 #include "scripts/script_runner.h"
 #include "scripts/script_text.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TScriptsRoom {
+class TScriptsRoom : public TRoomBase {
  public:
-  explicit TScriptsRoom(TWorkspace& ws) : Ws_(ws) {}
+  explicit TScriptsRoom(TWorkspace& ws) : TRoomBase(ws) {}
   TScriptsRoom(const TScriptsRoom&) = delete;
   TScriptsRoom& operator=(const TScriptsRoom&) = delete;
 
@@ -67,6 +67,7 @@ class TScriptsRoom {
 
  private:
   friend class TWorkspace;
+  friend class TRoomBase;
   friend class TDrawsRoom;
   friend class TCombsRoom;
   friend class TStatsRoom;
@@ -76,7 +77,6 @@ class TScriptsRoom {
   friend class TExportRoom;
   friend class TUpdateRoom;
   friend class TWindowRoom;
-  TWorkspace& Ws_;
   void LoadData();  // start-up: the working file when it exists
   void RequireScriptIdle() const;
   TScriptHost ScriptHost(TMainWindowSettings& settings);
@@ -86,5 +86,9 @@ class TScriptsRoom {
   TStatViewState StatView_;
   std::mt19937_64 ScriptRandom_{std::random_device{}()};
 };
+
+// The script list and the RAND generator for the other rooms (TRoomBase).
+inline TScriptList& TRoomBase::ScriptList() const { return Ws_.Scripts().Scripts_; }
+inline std::mt19937_64& TRoomBase::ScriptRandom() const { return Ws_.Scripts().ScriptRandom_; }
 
 }  // namespace vexa

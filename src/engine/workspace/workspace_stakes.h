@@ -15,13 +15,13 @@
 #include "stakes/stakes_check.h"
 #include "stakes/stakes_file.h"
 #include "stakes/tables.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TStakesRoom {
+class TStakesRoom : public TRoomBase {
  public:
-  explicit TStakesRoom(TWorkspace& ws) : Ws_(ws) {}
+  explicit TStakesRoom(TWorkspace& ws) : TRoomBase(ws) {}
   TStakesRoom(const TStakesRoom&) = delete;
   TStakesRoom& operator=(const TStakesRoom&) = delete;
 
@@ -86,6 +86,7 @@ class TStakesRoom {
 
  private:
   friend class TWorkspace;
+  friend class TRoomBase;
   friend class TDrawsRoom;
   friend class TCombsRoom;
   friend class TStatsRoom;
@@ -95,7 +96,6 @@ class TStakesRoom {
   friend class TExportRoom;
   friend class TUpdateRoom;
   friend class TWindowRoom;
-  TWorkspace& Ws_;
   // Runs after every download, also a failed one: the place of the stakes check.
   void CheckAfterDownload();
   // Start-up: false when the stakes file cannot be held (MustQuit).
@@ -113,5 +113,10 @@ class TStakesRoom {
   int RatingsSortColumn_ = RatingDefaultSortColumn;
   bool RatingsSortDescending_ = true;
 };
+
+// The stakes file and its check for the other rooms (TRoomBase).
+inline TStakesFile& TRoomBase::StakesFile() const { return Ws_.Stakes().Stakes_; }
+inline int TRoomBase::StakesCheckNow() const { return Ws_.Stakes().CheckNow(); }
+inline void TRoomBase::StakesAfterDownload() const { Ws_.Stakes().CheckAfterDownload(); }
 
 }  // namespace vexa

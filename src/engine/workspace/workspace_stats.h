@@ -18,13 +18,13 @@
 #include "stats/full_set.h"
 #include "stats/stat_info.h"
 #include "stats/stat_rows.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TStatsRoom {
+class TStatsRoom : public TRoomBase {
  public:
-  explicit TStatsRoom(TWorkspace& ws) : Ws_(ws) {}
+  explicit TStatsRoom(TWorkspace& ws) : TRoomBase(ws) {}
   TStatsRoom(const TStatsRoom&) = delete;
   TStatsRoom& operator=(const TStatsRoom&) = delete;
 
@@ -103,6 +103,7 @@ class TStatsRoom {
 
  private:
   friend class TWorkspace;
+  friend class TRoomBase;
   friend class TDrawsRoom;
   friend class TCombsRoom;
   friend class TScriptsRoom;
@@ -112,7 +113,6 @@ class TStatsRoom {
   friend class TExportRoom;
   friend class TUpdateRoom;
   friend class TWindowRoom;
-  TWorkspace& Ws_;
   void RebuildStatLists();
   std::filesystem::path HelpFolder_;
 };

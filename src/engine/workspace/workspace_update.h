@@ -7,13 +7,13 @@
 #include <string>
 
 #include "update/update.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TUpdateRoom {
+class TUpdateRoom : public TRoomBase {
  public:
-  explicit TUpdateRoom(TWorkspace& ws) : Ws_(ws) {}
+  explicit TUpdateRoom(TWorkspace& ws) : TRoomBase(ws) {}
   TUpdateRoom(const TUpdateRoom&) = delete;
   TUpdateRoom& operator=(const TUpdateRoom&) = delete;
 
@@ -32,6 +32,7 @@ class TUpdateRoom {
 
  private:
   friend class TWorkspace;
+  friend class TRoomBase;
   friend class TDrawsRoom;
   friend class TCombsRoom;
   friend class TStatsRoom;
@@ -41,7 +42,6 @@ class TUpdateRoom {
   friend class TOnlineRoom;
   friend class TExportRoom;
   friend class TWindowRoom;
-  TWorkspace& Ws_;
 };
 
 }  // namespace vexa

@@ -20,13 +20,13 @@
 #include "views/grid_selection.h"
 #include "views/layout.h"
 #include "views/view_refresh.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TViewsRoom {
+class TViewsRoom : public TRoomBase {
  public:
-  explicit TViewsRoom(TWorkspace& ws) : Ws_(ws) {}
+  explicit TViewsRoom(TWorkspace& ws) : TRoomBase(ws) {}
   TViewsRoom(const TViewsRoom&) = delete;
   TViewsRoom& operator=(const TViewsRoom&) = delete;
 
@@ -81,6 +81,7 @@ class TViewsRoom {
 
  private:
   friend class TWorkspace;
+  friend class TRoomBase;
   friend class TDrawsRoom;
   friend class TCombsRoom;
   friend class TStatsRoom;
@@ -90,7 +91,6 @@ class TViewsRoom {
   friend class TExportRoom;
   friend class TUpdateRoom;
   friend class TWindowRoom;
-  TWorkspace& Ws_;
   void CardFilter(const TDrawsCard& card, const TGridRect& selection, bool del);
   void LayoutFilter(const TLayoutGrid& grid, const TGridRect& selection, bool del);
   void GridFilter(bool layout, const TGridCells& cells, bool del);

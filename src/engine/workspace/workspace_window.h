@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TWindowRoom {
+class TWindowRoom : public TRoomBase {
  public:
-  explicit TWindowRoom(TWorkspace& ws) : Ws_(ws) {}
+  explicit TWindowRoom(TWorkspace& ws) : TRoomBase(ws) {}
   TWindowRoom(const TWindowRoom&) = delete;
   TWindowRoom& operator=(const TWindowRoom&) = delete;
 
@@ -104,6 +104,7 @@ class TWindowRoom {
 
  private:
   friend class TWorkspace;
+  friend class TRoomBase;
   friend class TDrawsRoom;
   friend class TCombsRoom;
   friend class TStatsRoom;
@@ -113,7 +114,6 @@ class TWindowRoom {
   friend class TOnlineRoom;
   friend class TExportRoom;
   friend class TUpdateRoom;
-  TWorkspace& Ws_;
 };
 
 }  // namespace vexa
