@@ -23,7 +23,7 @@ class TCombsRoom : public TRoomBase {
   TCombsRoom& operator=(const TCombsRoom&) = delete;
 
   // ---- Combinations -------------------------------------------------------------
-  const TCombsList& List() const { return Combs_; }
+  const TCombsList& List() const { return List_; }
   // Start-up step: room for all combinations in the list and its undo copy,
   // then the list from the default generation parameters. Every front end
   // runs it before a command that works on the list, so that such a command
@@ -38,7 +38,7 @@ class TCombsRoom : public TRoomBase {
   // stays (with its log). No undo afterwards.
   bool Open(const std::filesystem::path& file);
   bool Save(const std::filesystem::path& file);
-  std::string Copy(const std::vector<int>& rows) const { return Combs_.CopyText(rows); }
+  std::string Copy(const std::vector<int>& rows) const { return List_.CopyText(rows); }
   bool Paste(std::string_view text);
   void DelSelected(const std::vector<int>& rows);
   // Drops the n newest draws of the analysis window from the list.
@@ -67,10 +67,10 @@ class TCombsRoom : public TRoomBase {
   friend class TUpdateRoom;
   friend class TWindowRoom;
   void StatFilter(int methodIndex, const TStatDrawArray& rows, bool del);
-  TCombsList Combs_{Ws_.Relay_};
+  TCombsList List_{Relay()};
 };
 
 // The combinations list for the other rooms (TRoomBase).
-inline TCombsList& TRoomBase::CombsList() const { return Ws_.Combs().Combs_; }
+inline TCombsList& TRoomBase::CombsList() const { return Ws_.Combs().List_; }
 
 }  // namespace vexa

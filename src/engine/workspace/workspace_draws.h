@@ -28,9 +28,9 @@ class TDrawsRoom : public TRoomBase {
   // ---- Draws ------------------------------------------------------------------
   // The spin "Смещение назад:": 0 or a draw of the archive, else throws.
   void SetOffset(int offset);
-  int Offset() const { return Ws_.Archive_.DrawsOffset(); }
+  int Offset() const { return Archive().DrawsOffset(); }
   // The sorted display of draws in effect (the setting or this run's override).
-  bool Sorted() const { return Ws_.Overrides_.SortedDraws.value_or(Ws_.Window_.SortedDraws); }
+  bool Sorted() const { return Ws_.RunOverrides().SortedDraws.value_or(Window().SortedDraws); }
   // Replaces the archive with `count` generated sample draws (seeded);
   // refuses a non-empty archive unless `force`.
   void Demo(int count, uint64_t seed, bool force);
@@ -80,7 +80,7 @@ class TDrawsRoom : public TRoomBase {
   friend class TWindowRoom;
   TProxy Proxy_;
   THttpSettings Http_;
-  TMainConnection Connection_{Proxy_, Ws_.DataFile(SettingsFileExt), Ws_.Relay_};
+  TMainConnection Connection_{Proxy_, Ws_.DataFile(SettingsFileExt), Relay()};
 };
 
 // The HTTP settings for the other rooms (TRoomBase).

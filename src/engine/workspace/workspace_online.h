@@ -30,7 +30,7 @@ class TOnlineRoom : public TRoomBase {
   TOnlineRoom(const TOnlineRoom&) = delete;
   TOnlineRoom& operator=(const TOnlineRoom&) = delete;
 
-  const TOnlineSettings& Settings() const { return Online_; }
+  const TOnlineSettings& Settings() const { return Settings_; }
   // Both the name and the e-mail are set (the window asks for them once,
   // before the first publish).
   bool HasUserIdentity() const;
@@ -183,7 +183,7 @@ class TOnlineRoom : public TRoomBase {
   int PlaySystemDirect(bool filter);
   TScriptDataCheck PublishScript(const TScriptData& data, bool replace);
   std::string FetchLibraryScript(int32_t id);
-  TOnlineSettings Online_;
+  TOnlineSettings Settings_;
   std::vector<TSystemInfo> Systems_;
   std::vector<TScriptInfo> Library_;
 };

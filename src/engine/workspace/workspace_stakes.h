@@ -25,7 +25,7 @@ class TStakesRoom : public TRoomBase {
   TStakesRoom(const TStakesRoom&) = delete;
   TStakesRoom& operator=(const TStakesRoom&) = delete;
 
-  const TStakesFile& File() const { return Stakes_; }
+  const TStakesFile& File() const { return File_; }
   const TRatings& Ratings() const { return Ratings_; }
   const TTablesArray& Tables() const { return Tables_; }
   TStakeLogOptions LogOptions() const;
@@ -107,7 +107,7 @@ class TStakesRoom : public TRoomBase {
   void SortAndSaveRatings();
   void SaveTablesOrRestore(TTablesArray previous);
   void RequireTablesTab() const;
-  TStakesFile Stakes_{Ws_.DataFile(StakesFileExt)};
+  TStakesFile File_{Ws_.DataFile(StakesFileExt)};
   TRatings Ratings_;
   TTablesArray Tables_;
   int RatingsSortColumn_ = RatingDefaultSortColumn;
@@ -115,7 +115,7 @@ class TStakesRoom : public TRoomBase {
 };
 
 // The stakes file and its check for the other rooms (TRoomBase).
-inline TStakesFile& TRoomBase::StakesFile() const { return Ws_.Stakes().Stakes_; }
+inline TStakesFile& TRoomBase::StakesFile() const { return Ws_.Stakes().File_; }
 inline int TRoomBase::StakesCheckNow() const { return Ws_.Stakes().CheckNow(); }
 inline void TRoomBase::StakesAfterDownload() const { Ws_.Stakes().CheckAfterDownload(); }
 

@@ -48,7 +48,7 @@ class TStatsRoom : public TRoomBase {
   // ---- Full-set files -------------------------------------------------------------
   // Counting a file passes the list through the undo copy: the list comes
   // back unchanged and an earlier undo copy is lost.
-  TFullSetPlace FullSetPlace() const { return {Ws_.DataDir_, ProgramBaseName}; }
+  TFullSetPlace FullSetPlace() const { return {Ws_.DataDir(), ProgramBaseName}; }
   // Toggles the comparison with the full set of combinations, stored at once.
   void DrawsStatePrefetchsEnabled();
   std::optional<TFullSet> OpenFullSetFile(int methodIndex);

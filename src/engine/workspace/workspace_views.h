@@ -42,7 +42,7 @@ class TViewsRoom : public TRoomBase {
   // Throws when the archive is empty (the command is disabled then).
   TRepeatsAnalysis AnalyzeRepeats(int drawsLength, int deep);
   TSumsDistribution TotalSumCombs();
-  void SeedRandom(uint64_t seed) { ViewsRandom_.seed(static_cast<std::mt19937::result_type>(seed)); }
+  void SeedRandom(uint64_t seed) { Random_.seed(static_cast<std::mt19937::result_type>(seed)); }
   // The views' switches (workspace_view_tabs.cpp), each stored at once:
   // ColorCard, ColorCardSequences, LayoutGradient and the tabs' visibility.
   void ViewColorCard();
@@ -94,7 +94,7 @@ class TViewsRoom : public TRoomBase {
   void CardFilter(const TDrawsCard& card, const TGridRect& selection, bool del);
   void LayoutFilter(const TLayoutGrid& grid, const TGridRect& selection, bool del);
   void GridFilter(bool layout, const TGridCells& cells, bool del);
-  std::mt19937 ViewsRandom_{std::random_device{}()};
+  std::mt19937 Random_{std::random_device{}()};
 };
 
 }  // namespace vexa
