@@ -19,8 +19,6 @@ namespace vexa {
 class TCombsRoom : public TRoomBase {
  public:
   explicit TCombsRoom(TWorkspace& ws) : TRoomBase(ws) {}
-  TCombsRoom(const TCombsRoom&) = delete;
-  TCombsRoom& operator=(const TCombsRoom&) = delete;
 
   // ---- Combinations -------------------------------------------------------------
   const TCombsList& List() const { return List_; }
@@ -55,17 +53,8 @@ class TCombsRoom : public TRoomBase {
   void StatFilter_Exclude(int methodIndex, const TStatDrawArray& rows) { StatFilter(methodIndex, rows, true); }
 
  private:
-  friend class TWorkspace;
+  // Other rooms come through TRoomBase.
   friend class TRoomBase;
-  friend class TDrawsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
   void StatFilter(int methodIndex, const TStatDrawArray& rows, bool del);
   TCombsList List_{Relay()};
 };

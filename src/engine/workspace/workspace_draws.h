@@ -20,8 +20,6 @@ namespace vexa {
 class TDrawsRoom : public TRoomBase {
  public:
   explicit TDrawsRoom(TWorkspace& ws);
-  TDrawsRoom(const TDrawsRoom&) = delete;
-  TDrawsRoom& operator=(const TDrawsRoom&) = delete;
 
   const TProxy& Proxy() const { return Proxy_; }
 
@@ -67,17 +65,9 @@ class TDrawsRoom : public TRoomBase {
   static constexpr const char* DrawsFileFilter = N_("Файлы тиражей (*.csv)|*.csv");
 
  private:
+  // The door fills it at start-up; other rooms come through TRoomBase.
   friend class TWorkspace;
   friend class TRoomBase;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
   TProxy Proxy_;
   THttpSettings Http_;
   TMainConnection Connection_{Proxy_, Ws_.DataFile(SettingsFileExt), Relay()};

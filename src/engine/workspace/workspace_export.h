@@ -19,8 +19,6 @@ namespace vexa {
 class TExportRoom : public TRoomBase {
  public:
   explicit TExportRoom(TWorkspace& ws) : TRoomBase(ws) {}
-  TExportRoom(const TExportRoom&) = delete;
-  TExportRoom& operator=(const TExportRoom&) = delete;
 
   TExportTable DrawsTable() const;
   TExportTable CombsTable() const;
@@ -46,19 +44,6 @@ class TExportRoom : public TRoomBase {
   // The workbook an export of the window writes: "<data folder>/Excel/<sheet>
   // <yyyy-mm-dd hh-mm-ss>.xlsx" (workspace_update.cpp), a new name each time.
   std::filesystem::path WorkbookFile(const TExportParams& params) const;
-
- private:
-  friend class TWorkspace;
-  friend class TRoomBase;
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
 };
 
 }  // namespace vexa

@@ -27,8 +27,6 @@ namespace vexa {
 class TOnlineRoom : public TRoomBase {
  public:
   explicit TOnlineRoom(TWorkspace& ws) : TRoomBase(ws) {}
-  TOnlineRoom(const TOnlineRoom&) = delete;
-  TOnlineRoom& operator=(const TOnlineRoom&) = delete;
 
   const TOnlineSettings& Settings() const { return Settings_; }
   // Both the name and the e-mail are set (the window asks for them once,
@@ -161,17 +159,8 @@ class TOnlineRoom : public TRoomBase {
   TScriptRates ScriptLibraryRates(int32_t id);
 
  private:
+  // The door fills it at start-up.
   friend class TWorkspace;
-  friend class TRoomBase;
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
   TOnlineService CatalogueService();
   TOnlineService LibraryService();
   TOnlineService ServiceOf(const std::string& baseUrl, const char* urlKey);

@@ -3,8 +3,9 @@
 // start-up counters) only through the protected members below, and another
 // room only through that room's public operations or one of the accessors
 // named here, each defined beside the room it opens (workspace_<room>.h).
-// The door befriends this class alone; a room befriends it and its owner,
-// never another room, so no room touches another room's data by accident.
+// The door befriends this class alone; a room befriends it where it opens a
+// part to the others, and the door where the start-up fills its data, never
+// another room: no room touches another room's data by accident.
 #pragma once
 
 #include <filesystem>

@@ -23,8 +23,6 @@ namespace vexa {
 class TScriptsRoom : public TRoomBase {
  public:
   explicit TScriptsRoom(TWorkspace& ws) : TRoomBase(ws) {}
-  TScriptsRoom(const TScriptsRoom&) = delete;
-  TScriptsRoom& operator=(const TScriptsRoom&) = delete;
 
   const TScriptList& List() const { return List_; }
   const std::vector<std::string>& Lines() const { return List_.Lines(); }
@@ -66,17 +64,9 @@ class TScriptsRoom : public TRoomBase {
   void StakesCheckLine();  // StakesCheckOnLine, stored at once
 
  private:
+  // The door fills it at start-up; other rooms come through TRoomBase.
   friend class TWorkspace;
   friend class TRoomBase;
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
   void LoadData();  // start-up: the working file when it exists
   void RequireScriptIdle() const;
   TScriptHost ScriptHost(TMainWindowSettings& settings);

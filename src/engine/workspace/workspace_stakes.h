@@ -22,8 +22,6 @@ namespace vexa {
 class TStakesRoom : public TRoomBase {
  public:
   explicit TStakesRoom(TWorkspace& ws) : TRoomBase(ws) {}
-  TStakesRoom(const TStakesRoom&) = delete;
-  TStakesRoom& operator=(const TStakesRoom&) = delete;
 
   const TStakesFile& File() const { return File_; }
   const TRatings& Ratings() const { return Ratings_; }
@@ -85,17 +83,9 @@ class TStakesRoom : public TRoomBase {
   int TablesStakeTest(const std::vector<int>& indexes, int n);
 
  private:
+  // The door fills it at start-up; other rooms come through TRoomBase.
   friend class TWorkspace;
   friend class TRoomBase;
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
   // Runs after every download, also a failed one: the place of the stakes check.
   void CheckAfterDownload();
   // Start-up: false when the stakes file cannot be held (MustQuit).

@@ -25,8 +25,6 @@ namespace vexa {
 class TStatsRoom : public TRoomBase {
  public:
   explicit TStatsRoom(TWorkspace& ws) : TRoomBase(ws) {}
-  TStatsRoom(const TStatsRoom&) = delete;
-  TStatsRoom& operator=(const TStatsRoom&) = delete;
 
   // The method whose code is `code`; throws when none is registered.
   int MethodIndex(const std::string& code) const;
@@ -102,17 +100,6 @@ class TStatsRoom : public TRoomBase {
   std::string HelpPage(int methodIndex) const;
 
  private:
-  friend class TWorkspace;
-  friend class TRoomBase;
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
   void RebuildStatLists();
   std::filesystem::path HelpFolder_;
 };

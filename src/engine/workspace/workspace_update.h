@@ -14,8 +14,6 @@ namespace vexa {
 class TUpdateRoom : public TRoomBase {
  public:
   explicit TUpdateRoom(TWorkspace& ws) : TRoomBase(ws) {}
-  TUpdateRoom(const TUpdateRoom&) = delete;
-  TUpdateRoom& operator=(const TUpdateRoom&) = delete;
 
   // The configuration's address: [Update] ConfigUrl of the settings file,
   // else the project site (WEB MainSite) + UpdateConfigPath; "" for none.
@@ -29,19 +27,6 @@ class TUpdateRoom : public TRoomBase {
                       const std::string& configAddress = {});
   // Toggles AutoUpdates and writes it to the window settings file at once.
   void AutoSelfUpdate();
-
- private:
-  friend class TWorkspace;
-  friend class TRoomBase;
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TWindowRoom;
 };
 
 }  // namespace vexa

@@ -27,8 +27,6 @@ namespace vexa {
 class TViewsRoom : public TRoomBase {
  public:
   explicit TViewsRoom(TWorkspace& ws) : TRoomBase(ws) {}
-  TViewsRoom(const TViewsRoom&) = delete;
-  TViewsRoom& operator=(const TViewsRoom&) = delete;
 
   TDrawsCard BuildCard();
   // ColorCard, ColorCardSequences and the channel size of the settings.
@@ -80,17 +78,6 @@ class TViewsRoom : public TRoomBase {
   void LayoutFilterCells(const TGridCells& cells, bool del) { GridFilter(true, cells, del); }
 
  private:
-  friend class TWorkspace;
-  friend class TRoomBase;
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
   void CardFilter(const TDrawsCard& card, const TGridRect& selection, bool del);
   void LayoutFilter(const TLayoutGrid& grid, const TGridRect& selection, bool del);
   void GridFilter(bool layout, const TGridCells& cells, bool del);

@@ -20,8 +20,6 @@ namespace vexa {
 class TWindowRoom : public TRoomBase {
  public:
   explicit TWindowRoom(TWorkspace& ws) : TRoomBase(ws) {}
-  TWindowRoom(const TWindowRoom&) = delete;
-  TWindowRoom& operator=(const TWindowRoom&) = delete;
 
   void ViewColorDraws();       // toggles ColorDraws
   void ViewColorCombs();       // toggles ColorCombs
@@ -101,19 +99,6 @@ class TWindowRoom : public TRoomBase {
   static constexpr const char* GraphWindowSection = "TFormGraph";
   TRestoredPlacement GraphWindowPlacement(const TScreenMetrics& screen) const;
   void SaveGraphWindowPlacement(const TWindowPlacement& placement, const TScreenMetrics& screen);
-
- private:
-  friend class TWorkspace;
-  friend class TRoomBase;
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
 };
 
 }  // namespace vexa
