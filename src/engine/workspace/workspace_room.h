@@ -8,9 +8,7 @@
 // another room: no room touches another room's data by accident.
 #pragma once
 
-#include <filesystem>
 #include <random>
-#include <string>
 
 #include "core/draws_archive.h"
 #include "core/settings.h"
