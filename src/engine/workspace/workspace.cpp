@@ -59,7 +59,7 @@ TWorkspace::TWorkspace(std::filesystem::path dataDir, TUserInterface& ui)
 
 TWorkspace::~TWorkspace() = default;
 
-TDrawsRoom::TDrawsRoom(TWorkspace& ws) : Ws_(ws) {
+TDrawsRoom::TDrawsRoom(TWorkspace& ws) : TRoomBase(ws) {
   // The wait window of the download: its text, and the proxy attempt under it.
   Connection_.OnWaitText = [this](const std::string& text) {
     if (text.empty()) return;
@@ -67,7 +67,7 @@ TDrawsRoom::TDrawsRoom(TWorkspace& ws) : Ws_(ws) {
     TProgress p;
     p.Text = text.substr(0, sep);
     if (sep != std::string::npos) p.Detail = text.substr(sep + 2);
-    Ws_.Relay_.Progress(p);
+    Relay().Progress(p);
   };
 }
 
@@ -124,7 +124,7 @@ TWorkspace::TOperation::TClaim::~TClaim() {
 void TWorkspace::SetRunOverrides(const TRunOverrides& overrides) {
   TOperation op(*this, ChangeSettings);
   Overrides_ = overrides;
-  if (overrides.ScriptSeed) Scripts().ScriptRandom_.seed(*overrides.ScriptSeed);
+  if (overrides.ScriptSeed) Scripts().Random_.seed(*overrides.ScriptSeed);
 }
 
 TMainWindowSettings TWorkspace::RunSettings() const {
@@ -199,7 +199,7 @@ int TWorkspace::Open(const TStartSwitches& switches) {
     Stats_.Generate = generate;
     Draws().Proxy_ = proxy;
     Draws().Http_ = http;
-    Online().Online_ = online;
+    Online().Settings_ = online;
   });
   Try(Tr(ConfigReadErrorFormat), [&] {
     Draws().Connection_.Client.Options.Tls = TlsOptionsOf(Draws().Http_, DataDir_);
@@ -235,79 +235,79 @@ int TWorkspace::Open(const TStartSwitches& switches) {
 }
 
 void TDrawsRoom::SetOffset(int offset) {
-  TWorkspace::TOperation op(Ws_, ChangeOffset);
-  const int count = Ws_.Archive_.Count();
+  TOperation op(Ws_, ChangeOffset);
+  const int count = Archive().Count();
   if (offset < 0 || (offset > 0 && offset >= count))
     throw EVexaError(Format(Tr("Смещение %d вне архива (0 … %d)!"), {offset, std::max(count - 1, 0)}));
-  Ws_.Archive_.SetDrawsOffset(offset);
+  Archive().SetDrawsOffset(offset);
 }
 
 void TDrawsRoom::ToggleSorted() {
-  TWorkspace::TOperation op(Ws_, ChangeOffset | ChangeSettings);
-  Ws_.WriteWindowFlag("SortedDraws", !Ws_.Window_.SortedDraws, Ws_.Window_.SortedDraws);
+  TOperation op(Ws_, ChangeOffset | ChangeSettings);
+  WriteWindowFlag("SortedDraws", !Window().SortedDraws, Window().SortedDraws);
 }
 
 void TDrawsRoom::Demo(int count, uint64_t seed, bool force) {
-  TWorkspace::TOperation op(Ws_, ChangeArchive | ChangeOffset);
+  TOperation op(Ws_, ChangeArchive | ChangeOffset);
   if (count < 1 || count > DemoDrawsMax)
     throw EVexaError(Format(Tr("Количество тиражей должно быть от 1 до %d!"), {DemoDrawsMax}));
-  if (!Ws_.Archive_.Empty() && !force)
-    throw EVexaError(Format(Tr("Архив тиражей уже содержит %d тиражей: пример архива его не заменит!"), {Ws_.Archive_.Count()}));
-  TDrawsArray previous = Ws_.Archive_.Draws();
-  Ws_.Archive_.SetDraws(GenerateDemoDraws(count, seed));
+  if (!Archive().Empty() && !force)
+    throw EVexaError(Format(Tr("Архив тиражей уже содержит %d тиражей: пример архива его не заменит!"), {Archive().Count()}));
+  TDrawsArray previous = Archive().Draws();
+  Archive().SetDraws(GenerateDemoDraws(count, seed));
   try {
-    Ws_.Archive_.SaveDraws(Ws_.Relay_);
+    Archive().SaveDraws(Relay());
   } catch (...) {
     // Memory and file must not disagree.
-    Ws_.Archive_.SetDraws(std::move(previous));
+    Archive().SetDraws(std::move(previous));
     throw;
   }
-  Ws_.Archive_.SetDrawsOffset(0);
+  Archive().SetDrawsOffset(0);
 }
 
 void TDrawsRoom::Add(const TDraw& draw) {
-  TWorkspace::TOperation op(Ws_, ChangeArchive | ChangeOffset);
-  vexa::DrawsAdd(Ws_.Archive_, draw, Ws_.Relay_);
+  TOperation op(Ws_, ChangeArchive | ChangeOffset);
+  vexa::DrawsAdd(Archive(), draw, Relay());
 }
 
 void TDrawsRoom::Edit(int row, const TDraw& draw) {
-  TWorkspace::TOperation op(Ws_, ChangeArchive | ChangeOffset);
-  vexa::DrawsEdit(Ws_.Archive_, row, draw, Ws_.Relay_);
+  TOperation op(Ws_, ChangeArchive | ChangeOffset);
+  vexa::DrawsEdit(Archive(), row, draw, Relay());
 }
 
 void TDrawsRoom::Del(const std::vector<int>& numbers) {
-  TWorkspace::TOperation op(Ws_, ChangeArchive | ChangeOffset);
-  vexa::DrawsDel(Ws_.Archive_, numbers, Ws_.Relay_);
+  TOperation op(Ws_, ChangeArchive | ChangeOffset);
+  vexa::DrawsDel(Archive(), numbers, Relay());
 }
 
 int TDrawsRoom::Import(const std::filesystem::path& file) {
-  TWorkspace::TOperation op(Ws_, ChangeArchive | ChangeOffset);
-  return vexa::DrawsImport(Ws_.Archive_, file, Ws_.Relay_);
+  TOperation op(Ws_, ChangeArchive | ChangeOffset);
+  return vexa::DrawsImport(Archive(), file, Relay());
 }
 
 int TDrawsRoom::Export(const std::filesystem::path& file) {
-  TWorkspace::TOperation op(Ws_, 0);
-  return vexa::DrawsExport(Ws_.Archive_, file, Ws_.Relay_);
+  TOperation op(Ws_, 0);
+  return vexa::DrawsExport(Archive(), file, Relay());
 }
 
 // ---- Combinations ------------------------------------------------------------------
 
 void TCombsRoom::Init() {
-  TWorkspace::TOperation op(Ws_, ChangeCombs);
-  Combs_.Reserve(static_cast<size_t>(Binomial(MaxNumber, MainCount)));
+  TOperation op(Ws_, ChangeCombs);
+  List_.Reserve(static_cast<size_t>(Binomial(MaxNumber, MainCount)));
   // A start-up step: its failure is shown and the start goes on, as the others'.
   try {
-    Combs_.Generate(true, Ws_.Stats_.Generate);
+    List_.Generate(true, Stats().Generate);
   } catch (const EVexaError& e) {
-    Ws_.Ui_.Message(TMessageKind::Error, e.what());
+    Ui().Message(TMessageKind::Error, e.what());
   }
 }
 
 void TCombsRoom::Gen(const TGenerateParams& params, bool makeDefault) {
-  TWorkspace::TOperation op(Ws_, ChangeCombs);
+  TOperation op(Ws_, ChangeCombs);
   std::string storeError;
   if (makeDefault) {
-    Ws_.Stats_.Generate = params;
+    Stats().Generate = params;
     // The list is made from these parameters even when they cannot be stored.
     try {
       WriteGenerateParams(Ws_.DataFile(SettingsFileExt), params);
@@ -315,86 +315,86 @@ void TCombsRoom::Gen(const TGenerateParams& params, bool makeDefault) {
       storeError = e.what();
     }
   }
-  Combs_.SaveUndo(true);
-  Combs_.Generate(true, params);
+  List_.SaveUndo(true);
+  List_.Generate(true, params);
   if (!storeError.empty()) throw EVexaError(storeError);
 }
 
 void TCombsRoom::Open(const std::filesystem::path& file) {
-  TWorkspace::TOperation op(Ws_, ChangeCombs);
-  Combs_.SaveUndo(false);
+  TOperation op(Ws_, ChangeCombs);
+  List_.SaveUndo(false);
   Ws_.SetStatus(Format(Tr(CombsOpenStatus), {file.string()}));
   try {
-    Combs_.ReadCombsFile(file);
+    List_.ReadCombsFile(file);
   } catch (...) {
-    Combs_.RestoreUndo(false);
-    Combs_.DiscardUndo();
+    List_.RestoreUndo(false);
+    List_.DiscardUndo();
     throw;
   }
-  Combs_.ClearLog();
-  Combs_.DiscardUndo();
+  List_.ClearLog();
+  List_.DiscardUndo();
 }
 
 void TCombsRoom::Save(const std::filesystem::path& file) {
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   Ws_.SetStatus(Format(Tr(CombsSaveStatus), {file.string()}));
-  Combs_.WriteCombsFile(file);
+  List_.WriteCombsFile(file);
 }
 
 bool TCombsRoom::Paste(std::string_view text) {
-  TWorkspace::TOperation op(Ws_, ChangeCombs);
-  return Combs_.Paste(text);
+  TOperation op(Ws_, ChangeCombs);
+  return List_.Paste(text);
 }
 
 void TCombsRoom::DelSelected(const std::vector<int>& rows) {
-  if (Combs_.Count() == 0 || rows.empty()) return;
-  TWorkspace::TOperation op(Ws_, ChangeCombs);
-  Combs_.SaveUndo(true);
-  Combs_.DelSelected(rows);
+  if (List_.Count() == 0 || rows.empty()) return;
+  TOperation op(Ws_, ChangeCombs);
+  List_.SaveUndo(true);
+  List_.DelSelected(rows);
 }
 
 void TCombsRoom::DelExists(int n) {
-  TWorkspace::TOperation op(Ws_, ChangeCombs);
-  Combs_.SaveUndo(true);
-  Combs_.RemoveDrawn(n, Ws_.Archive_.Draws(), Ws_.Archive_.DrawsOffset());
+  TOperation op(Ws_, ChangeCombs);
+  List_.SaveUndo(true);
+  List_.RemoveDrawn(n, Archive().Draws(), Archive().DrawsOffset());
 }
 
 void TCombsRoom::Undo() {
-  if (Combs_.UndoCount() == 0) return;
-  TWorkspace::TOperation op(Ws_, ChangeCombs);
-  Combs_.RestoreUndo(true);
-  Combs_.RemoveLastLog();
+  if (List_.UndoCount() == 0) return;
+  TOperation op(Ws_, ChangeCombs);
+  List_.RestoreUndo(true);
+  List_.RemoveLastLog();
 }
 
 std::vector<std::string> TCombsRoom::FindInDraws(const TComb& comb) {
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   Ws_.SetStatus(Tr(FindInDrawsStatus));
-  std::vector<std::string> lines = FindCombInDraws(Ws_.Archive_.Draws(), comb);
-  Ws_.Ui_.Message(TMessageKind::Information, FindInDrawsMessage(lines));
+  std::vector<std::string> lines = FindCombInDraws(Archive().Draws(), comb);
+  Ui().Message(TMessageKind::Information, FindInDrawsMessage(lines));
   return lines;
 }
 
 int TCombsRoom::CheckNums() {
-  const int count = Combs_.DistinctNumbers();
-  Ws_.Ui_.Message(TMessageKind::Information, CheckNumsMessage(count));
+  const int count = List_.DistinctNumbers();
+  Ui().Message(TMessageKind::Information, CheckNumsMessage(count));
   return count;
 }
 
 void TCombsRoom::StatFilter(int methodIndex, const TStatDrawArray& rows, bool del) {
-  TWorkspace::TOperation op(Ws_, ChangeCombs);
-  if (methodIndex < 0 || methodIndex >= Ws_.Stats_.Count())
+  TOperation op(Ws_, ChangeCombs);
+  if (methodIndex < 0 || methodIndex >= Stats().Count())
     throw EVexaError(Format(Tr(NoMethodSelectedFormat), {StatKindListName}));
-  Combs_.SaveUndo(true);
+  List_.SaveUndo(true);
   if (rows.empty()) return;
-  const std::unique_ptr<TCustomStat> stat = Ws_.Stats_.CreateStat(methodIndex);
+  const std::unique_ptr<TCustomStat> stat = Stats().CreateStat(methodIndex);
   std::string description;
   for (const TStatDraw& row : rows) AppendDescription(description, stat->ValueToText(row));
   try {
-    ApplyFilter(Combs_, *stat, rows, del, Ws_.Stats_.ListCaption(methodIndex, true), description,
-                FilterLastIndex(Ws_.Archive_.Count(), Ws_.Archive_.DrawsOffset()), Ws_.Draws().Sorted(), Ws_.Relay_);
+    ApplyFilter(List_, *stat, rows, del, Stats().ListCaption(methodIndex, true), description,
+                FilterLastIndex(Archive().Count(), Archive().DrawsOffset()), Ws_.Draws().Sorted(), Relay());
   } catch (const EStopped&) {
     // The list as it was; the undo copy holds the same list now.
-    Combs_.RestoreUndo(false);
+    List_.RestoreUndo(false);
     throw;
   }
 }
@@ -402,48 +402,48 @@ void TCombsRoom::StatFilter(int methodIndex, const TStatDrawArray& rows, bool de
 // ---- Full-set files ------------------------------------------------------------------
 
 std::optional<TFullSet> TStatsRoom::OpenFullSetFile(int methodIndex) {
-  TWorkspace::TOperation op(Ws_, ChangeCombs);
+  TOperation op(Ws_, ChangeCombs);
   const TFullSetPlace place = FullSetPlace();
-  const bool enabled = Ws_.Window_.PrefetchsEnabled;
-  if (enabled && Ws_.Stats_.IsFullSetComputable(methodIndex) &&
-      !FullSetFileExists(place.FileOf(Ws_.Stats_.Items(methodIndex).Code()))) {
-    TFullListScope full(Ws_.Combs().Combs_);
-    return vexa::OpenFullSetFile(Ws_.Stats_, methodIndex, place, enabled, Ws_.Relay_);
+  const bool enabled = Window().PrefetchsEnabled;
+  if (enabled && Stats().IsFullSetComputable(methodIndex) &&
+      !FullSetFileExists(place.FileOf(Stats().Items(methodIndex).Code()))) {
+    TFullListScope full(CombsList());
+    return vexa::OpenFullSetFile(Stats(), methodIndex, place, enabled, Relay());
   }
-  return vexa::OpenFullSetFile(Ws_.Stats_, methodIndex, place, enabled, Ws_.Relay_);
+  return vexa::OpenFullSetFile(Stats(), methodIndex, place, enabled, Relay());
 }
 
 std::vector<TFullSetCreated> TStatsRoom::RefreshFullSetFiles(bool force, unsigned groups) {
-  TWorkspace::TOperation op(Ws_, ChangeCombs);
+  TOperation op(Ws_, ChangeCombs);
   const TFullSetPlace place = FullSetPlace();
-  const bool enabled = Ws_.Window_.PrefetchsEnabled;
+  const bool enabled = Window().PrefetchsEnabled;
   if (!force && !enabled) return {};
   bool counting = false;
-  for (int i = 0; i < Ws_.Stats_.Count() && !counting; ++i) {
-    if (!Ws_.Stats_.IsFullSetComputable(i)) continue;
-    const int group = Ws_.Stats_.Items(i).StatClass->Group;
+  for (int i = 0; i < Stats().Count() && !counting; ++i) {
+    if (!Stats().IsFullSetComputable(i)) continue;
+    const int group = Stats().Items(i).StatClass->Group;
     const bool recreate = group >= 0 && group < StatGroupCount && ((groups >> group) & 1u) != 0;
-    counting = recreate || !FullSetFileExists(place.FileOf(Ws_.Stats_.Items(i).Code()));
+    counting = recreate || !FullSetFileExists(place.FileOf(Stats().Items(i).Code()));
   }
-  if (!counting) return vexa::RefreshFullSetFiles(Ws_.Stats_, place, force, groups, enabled, Ws_.Relay_);
-  TFullListScope full(Ws_.Combs().Combs_);
-  return vexa::RefreshFullSetFiles(Ws_.Stats_, place, force, groups, enabled, Ws_.Relay_);
+  if (!counting) return vexa::RefreshFullSetFiles(Stats(), place, force, groups, enabled, Relay());
+  TFullListScope full(CombsList());
+  return vexa::RefreshFullSetFiles(Stats(), place, force, groups, enabled, Relay());
 }
 
 TDownloadResult TDrawsRoom::Download(TDownloadOptions options) {
   if (options.BaseUrl.empty()) options.BaseUrl = Http_.ResultsBaseUrl;
   if (options.BaseUrl.empty())
     throw EVexaError(Tr(NoResultsSiteMessage), Tr(NoResultsSiteHint));
-  TWorkspace::TOperation op(Ws_, ChangeArchive | ChangeOffset | ChangeStakes | ChangeRatings);
-  const std::string status = Ws_.Status_;
+  TOperation op(Ws_, ChangeArchive | ChangeOffset | ChangeStakes | ChangeRatings);
+  const std::string status = Ws_.StatusText();
   Connection_.ShowWait(Tr(DownloadWaitText));
   Ws_.SetStatus(Tr(DownloadWaitText));
-  TDrawsDownloader downloader(Ws_.Archive_, Connection_, Ws_.Relay_, std::move(options));
+  TDrawsDownloader downloader(Archive(), Connection_, Relay(), std::move(options));
   struct TAfter {
     TDrawsRoom& Room;
     std::string Status;
     ~TAfter() {
-      Room.Ws_.Stakes().CheckAfterDownload();
+      Room.StakesAfterDownload();
       Room.Ws_.SetStatus(Status);
       Room.Connection_.ShowWait("");
     }
@@ -453,7 +453,7 @@ TDownloadResult TDrawsRoom::Download(TDownloadOptions options) {
 }
 
 void TDrawsRoom::EditProxy(const TProxy& values) {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
+  TOperation op(Ws_, ChangeSettings);
   Connection_.EditProxy(values);
 }
 

@@ -101,6 +101,7 @@ class TOnlineRoom;
 class TExportRoom;
 class TUpdateRoom;
 class TWindowRoom;
+class TRoomBase;
 
 class TWorkspace {
  public:
@@ -186,17 +187,8 @@ class TWorkspace {
 
  private:
   // The rooms are the workspace's own implementation: they reach its
-  // machinery (operations, relay, data) and each other's data.
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
+  // machinery (operations, relay, data) through TRoomBase alone.
+  friend class TRoomBase;
   // Runs one start-up step; a failure is reported with `format` and counted.
   template <typename Step>
   void Try(const char* format, Step step);

@@ -12,18 +12,16 @@
 #include "core/game.h"
 #include "core/records.h"
 #include "core/settings.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TCombsRoom {
+class TCombsRoom : public TRoomBase {
  public:
-  explicit TCombsRoom(TWorkspace& ws) : Ws_(ws) {}
-  TCombsRoom(const TCombsRoom&) = delete;
-  TCombsRoom& operator=(const TCombsRoom&) = delete;
+  explicit TCombsRoom(TWorkspace& ws) : TRoomBase(ws) {}
 
   // ---- Combinations -------------------------------------------------------------
-  const TCombsList& List() const { return Combs_; }
+  const TCombsList& List() const { return List_; }
   // Start-up step: room for all combinations in the list and its undo copy,
   // then the list from the default generation parameters. Every front end
   // runs it before a command that works on the list, so that such a command
@@ -40,7 +38,7 @@ class TCombsRoom {
   // stays (with its log). No undo afterwards.
   void Open(const std::filesystem::path& file);
   void Save(const std::filesystem::path& file);
-  std::string Copy(const std::vector<int>& rows) const { return Combs_.CopyText(rows); }
+  std::string Copy(const std::vector<int>& rows) const { return List_.CopyText(rows); }
   // False when the text has no lines (nothing changes).
   bool Paste(std::string_view text);
   void DelSelected(const std::vector<int>& rows);
@@ -58,19 +56,13 @@ class TCombsRoom {
   void StatFilter_Exclude(int methodIndex, const TStatDrawArray& rows) { StatFilter(methodIndex, rows, true); }
 
  private:
-  friend class TWorkspace;
-  friend class TDrawsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
-  TWorkspace& Ws_;
+  // Other rooms come through TRoomBase.
+  friend class TRoomBase;
   void StatFilter(int methodIndex, const TStatDrawArray& rows, bool del);
-  TCombsList Combs_{Ws_.Relay_};
+  TCombsList List_{Relay()};
 };
+
+// The combinations list for the other rooms (TRoomBase).
+inline TCombsList& TRoomBase::CombsList() const { return Ws_.Combs().List_; }
 
 }  // namespace vexa

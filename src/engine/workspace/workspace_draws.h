@@ -13,24 +13,22 @@
 #include "core/settings.h"
 #include "online/http_settings.h"
 #include "online/proxy.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TDrawsRoom {
+class TDrawsRoom : public TRoomBase {
  public:
   explicit TDrawsRoom(TWorkspace& ws);
-  TDrawsRoom(const TDrawsRoom&) = delete;
-  TDrawsRoom& operator=(const TDrawsRoom&) = delete;
 
   const TProxy& Proxy() const { return Proxy_; }
 
   // ---- Draws ------------------------------------------------------------------
   // The spin "Смещение назад:": 0 or a draw of the archive, else throws.
   void SetOffset(int offset);
-  int Offset() const { return Ws_.Archive_.DrawsOffset(); }
+  int Offset() const { return Archive().DrawsOffset(); }
   // The sorted display of draws in effect (the setting or this run's override).
-  bool Sorted() const { return Ws_.Overrides_.SortedDraws.value_or(Ws_.Window_.SortedDraws); }
+  bool Sorted() const { return Ws_.RunOverrides().SortedDraws.value_or(Window().SortedDraws); }
   // Replaces the archive with `count` generated sample draws (seeded);
   // refuses a non-empty archive unless `force`.
   void Demo(int count, uint64_t seed, bool force);
@@ -68,20 +66,15 @@ class TDrawsRoom {
   static constexpr const char* DrawsFileFilter = N_("Файлы тиражей (*.csv)|*.csv");
 
  private:
+  // The door fills it at start-up; other rooms come through TRoomBase.
   friend class TWorkspace;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
-  TWorkspace& Ws_;
+  friend class TRoomBase;
   TProxy Proxy_;
   THttpSettings Http_;
-  TMainConnection Connection_{Proxy_, Ws_.DataFile(SettingsFileExt), Ws_.Relay_};
+  TMainConnection Connection_{Proxy_, Ws_.DataFile(SettingsFileExt), Relay()};
 };
+
+// The HTTP settings for the other rooms (TRoomBase).
+inline THttpSettings& TRoomBase::HttpSettings() const { return Ws_.Draws().Http_; }
 
 }  // namespace vexa

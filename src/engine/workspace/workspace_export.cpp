@@ -44,9 +44,9 @@ TExportTable TExportRoom::DrawsTable() const {
   t.Columns.push_back(Column("E2", DrawsNumWidth));
   t.Columns.push_back(Column("S", DrawsSumWidth));
   t.Columns.push_back(Column(Tr("Дата тиража"), DrawsDateWidth));
-  t.RowCount = Ws_.Archive_.Count();
+  t.RowCount = Archive().Count();
   const bool sorted = Ws_.Draws().Sorted();
-  const TDrawsArchive* archive = &Ws_.Archive_;
+  const TDrawsArchive* archive = &Archive();
   t.Cell = [archive, sorted](int64_t row, int column) -> std::string {
     const TDraw d = archive->RowDraw(static_cast<int>(row), sorted);
     if (column == 0) return std::to_string(d.Number);
@@ -70,8 +70,8 @@ TExportTable TExportRoom::CombsTable() const {
   t.Columns.push_back(Column(Tr("№ п.п."), CombsRowWidth));
   for (int k = 1; k <= MainCount; ++k) t.Columns.push_back(Column(std::to_string(k), CombsNumWidth));
   t.Columns.push_back(Column("S", CombsSumWidth));
-  t.RowCount = Ws_.Combs().Combs_.Count();
-  const TCombsList* combs = &Ws_.Combs().Combs_;
+  t.RowCount = CombsList().Count();
+  const TCombsList* combs = &CombsList();
   t.Cell = [combs](int64_t row, int column) -> std::string {
     if (column == 0) return std::to_string(row + 1);
     const TComb& c = (*combs)[static_cast<int>(row)];
@@ -87,7 +87,7 @@ TExportTable TExportRoom::CombsTable() const {
 }
 
 TExportTable TExportRoom::StatsTable(int methodIndex, int windowLength) {
-  auto rows = std::make_shared<TStatRows>(Ws_.Statistics().Recalculate(methodIndex, windowLength, Ws_.Window_.PrefetchsEnabled));
+  auto rows = std::make_shared<TStatRows>(Ws_.Statistics().Recalculate(methodIndex, windowLength, Window().PrefetchsEnabled));
   TExportTable t;
   t.ControlName = "lvDrawsStat";
   t.TabCaption = Tr("Статистика");
@@ -110,9 +110,9 @@ TExportTable TExportRoom::RatingsTable() const {
   t.TabCaption = Tr("Рейтинг");
   for (size_t c = 0; c < RatingColumnCaptions.size(); ++c)
     t.Columns.push_back(Column(Tr(RatingColumnCaptions[c]), c == 0 ? RatingNameWidth : RatingColumnWidth));
-  t.RowCount = Ws_.Stakes().Ratings_.Count();
-  const TRatings* ratings = &Ws_.Stakes().Ratings_;
-  const int mode = Ws_.Window_.RatingsEffMode;
+  t.RowCount = Ws_.Stakes().Ratings().Count();
+  const TRatings* ratings = &Ws_.Stakes().Ratings();
+  const int mode = Window().RatingsEffMode;
   t.Cell = [ratings, mode](int64_t row, int column) -> std::string {
     const TListRow texts = RatingRow(ratings->Items()[static_cast<size_t>(row)], mode);
     return column >= 0 && column < static_cast<int>(texts.size()) ? texts[static_cast<size_t>(column)] : std::string();
@@ -127,14 +127,14 @@ TExportTable TExportRoom::StakesTable() const {
   t.Kind = TExportKind::Grid;
   for (int c = 0; c < StakeGridColumns; ++c)
     t.Columns.push_back(Column(Tr(StakeGridCaptions[static_cast<size_t>(c)]), StakeGridWidths[static_cast<size_t>(c)]));
-  t.RowCount = Ws_.Stakes().Stakes_.Count() + 1;
+  t.RowCount = StakesFile().Count() + 1;
   // The grid's cell callback reads the file a chunk at a time.
   struct TChunk {
     int First = -1;
     std::vector<std::array<std::string, StakeGridColumns>> Cells;
   };
   auto chunk = std::make_shared<TChunk>();
-  const TStakesFile* stakes = &Ws_.Stakes().Stakes_;
+  const TStakesFile* stakes = &StakesFile();
   t.Cell = [chunk, stakes](int64_t row, int column) -> std::string {
     if (row == 0) return column >= 0 && column < StakeGridColumns ? Tr(StakeGridCaptions[static_cast<size_t>(column)]) : "";
     constexpr int Size = 4096;
@@ -175,7 +175,7 @@ TExportTable TExportRoom::CardTable() {
 }
 
 TExportTable TExportRoom::LayoutTable(int length) {
-  return GridTable(Ws_.Views().BuildLayout(length > 0 ? length : Ws_.Window_.LayoutLen), "sgLayout", Tr("Схема"), LayoutFirstColumnWidth,
+  return GridTable(Ws_.Views().BuildLayout(length > 0 ? length : Window().LayoutLen), "sgLayout", Tr("Схема"), LayoutFirstColumnWidth,
                    LayoutColumnWidth);
 }
 
@@ -183,20 +183,20 @@ TExportParams TExportRoom::ParamsFor(const TExportTable& table, bool allowSave) 
   TExportParams params = InitialExportParams(table, allowSave);
   if (allowSave) {
     const TIniFile ini(Ws_.DataFile(SettingsFileExt));
-    ReadExportParams(ini, table.SectionName(), params, TExportLoadMode::Restore, Ws_.Relay_);
+    ReadExportParams(ini, table.SectionName(), params, TExportLoadMode::Restore, Relay());
   }
   RestoreCheckedFirst(params.Fields);
   return params;
 }
 
 void TExportRoom::StoreParams(const TExportTable& table, const TExportParams& params) {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
+  TOperation op(Ws_, ChangeSettings);
   SaveExportParams(Ws_.DataFile(SettingsFileExt), table.SectionName(), params, true);
 }
 
 void TExportRoom::LoadParamsFile(const std::filesystem::path& file, const TExportTable& table,
                                  TExportParams& params) {
-  LoadExportParams(file, table.SectionName(), params, Ws_.Relay_);
+  LoadExportParams(file, table.SectionName(), params, Relay());
 }
 
 void TExportRoom::SaveParamsFile(const std::filesystem::path& file, const TExportTable& table,
@@ -210,17 +210,17 @@ TExportResult TExportRoom::ToXlsx(const TExportTable& table, const TExportParams
   // A kill during the export leaves its temporary file; the note lets the
   // next start find it. Without the note the export still goes ahead.
   try {
-    NotePendingWrite(Ws_.DataDir_, ProgramBaseName, file);
+    NotePendingWrite(Ws_.DataDir(), ProgramBaseName, file);
   } catch (const EVexaError&) {
   }
   TExportResult result;
   try {
-    result = WriteXlsxExport(file, table, params, header, Ws_.Relay_);
+    result = WriteXlsxExport(file, table, params, header, Relay());
   } catch (...) {
-    ForgetPendingWrite(Ws_.DataDir_, ProgramBaseName);
+    ForgetPendingWrite(Ws_.DataDir(), ProgramBaseName);
     throw;
   }
-  ForgetPendingWrite(Ws_.DataDir_, ProgramBaseName);
+  ForgetPendingWrite(Ws_.DataDir(), ProgramBaseName);
   return result;
 }
 

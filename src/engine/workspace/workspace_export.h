@@ -12,15 +12,13 @@
 #include "export/export_params.h"
 #include "export/export_table.h"
 #include "export/xlsx_export.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TExportRoom {
+class TExportRoom : public TRoomBase {
  public:
-  explicit TExportRoom(TWorkspace& ws) : Ws_(ws) {}
-  TExportRoom(const TExportRoom&) = delete;
-  TExportRoom& operator=(const TExportRoom&) = delete;
+  explicit TExportRoom(TWorkspace& ws) : TRoomBase(ws) {}
 
   TExportTable DrawsTable() const;
   TExportTable CombsTable() const;
@@ -46,19 +44,6 @@ class TExportRoom {
   // The workbook an export of the window writes: "<data folder>/Excel/<sheet>
   // <yyyy-mm-dd hh-mm-ss>.xlsx" (workspace_update.cpp), a new name each time.
   std::filesystem::path WorkbookFile(const TExportParams& params) const;
-
- private:
-  friend class TWorkspace;
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
-  TWorkspace& Ws_;
 };
 
 }  // namespace vexa

@@ -9,8 +9,8 @@ namespace vexa {
 
 int32_t TWindowRoom::CurrentLanguage(const std::filesystem::path& program) const {
   // Not chosen yet: the language the system's locale asks for.
-  const int32_t lcid = Ws_.Window_.Language == LanguageNotSet ? LanguageFromEnvironment() : Ws_.Window_.Language;
-  if (Ws_.Switches_.NoLanguage || lcid == BuiltInLanguage) return BuiltInLanguage;
+  const int32_t lcid = Window().Language == LanguageNotSet ? LanguageFromEnvironment() : Window().Language;
+  if (Ws_.Switches().NoLanguage || lcid == BuiltInLanguage) return BuiltInLanguage;
   const std::filesystem::path module = LanguageModule(program, lcid);
   std::error_code ec;
   if (module.empty() || !std::filesystem::is_regular_file(module, ec)) return BuiltInLanguage;
@@ -25,9 +25,9 @@ void TWindowRoom::ChooseLanguage(int32_t lcid, const std::filesystem::path& prog
       throw EVexaError(Format(Tr("Языковый модуль \"%s\" не найден!"),
                               {module.empty() ? std::to_string(lcid) : module.filename().string()}));
   }
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
+  TOperation op(Ws_, ChangeSettings);
   WriteWindowInt(Ws_.DataFile(WindowSettingsFileExt), MainWindowSection, "Language", lcid);
-  Ws_.Window_.Language = lcid;
+  Window().Language = lcid;
 }
 
 }  // namespace vexa

@@ -91,17 +91,17 @@ std::string JoinScript(const std::vector<std::string>& lines) {
 
 // ---- Identity and services ------------------------------------------------------------
 
-bool TOnlineRoom::HasUserIdentity() const { return !Online_.UserName.empty() && !Online_.UserMail.empty(); }
+bool TOnlineRoom::HasUserIdentity() const { return !Settings_.UserName.empty() && !Settings_.UserMail.empty(); }
 
 void TOnlineRoom::SetUserIdentity(std::string_view name, std::string_view mail) {
   if (Trim(name).empty()) throw EVexaError(Tr(UserNameMissingMessage));
   if (Trim(mail).empty()) throw EVexaError(Tr(UserMailMissingMessage));
-  TWorkspace::TOperation op(Ws_, ChangeSettings | ChangeSystems | ChangeLibrary);
-  WriteUserIdentity(Ws_.DataFile(SettingsFileExt), Online_, name, mail);
+  TOperation op(Ws_, ChangeSettings | ChangeSystems | ChangeLibrary);
+  WriteUserIdentity(Ws_.DataFile(SettingsFileExt), Settings_, name, mail);
   // What is "own" follows the e-mail.
   for (TSystemInfo& info : Systems_) MarkSystem(info);
   for (TScriptInfo& info : Library_) {
-    info.Own = SameMail(info.AuthorMail, Online_.UserMail);
+    info.Own = SameMail(info.AuthorMail, Settings_.UserMail);
     info.Editable = info.Own && info.Compatible;
   }
 }
@@ -113,35 +113,35 @@ TOnlineService TOnlineRoom::ServiceOf(const std::string& baseUrl, const char* ur
   service.UrlKey = urlKey;
   service.Options.ConnectTimeoutMs = OnlineConnectTimeoutMs;
   service.Options.ReadTimeoutMs = OnlineReadTimeoutMs;
-  service.Options.Tls = TlsOptionsOf(Ws_.Draws().Http_, Ws_.DataDir_);
+  service.Options.Tls = TlsOptionsOf(Ws_.Draws().Http(), Ws_.DataDir());
   service.Identity.AppVer = ProgramVersion();
-  service.Identity.Name = Online_.UserName;
-  service.Identity.Mail = Online_.UserMail;
+  service.Identity.Name = Settings_.UserName;
+  service.Identity.Mail = Settings_.UserMail;
   service.Identity.Lcid = InterfaceLanguage();
   if (service.Configured())
-    service.Identity.HwdId = HardwareId(EnsureInstallSecret(Ws_.DataFile(SettingsFileExt), Online_), service.BaseUrl);
+    service.Identity.HwdId = HardwareId(EnsureInstallSecret(Ws_.DataFile(SettingsFileExt), Settings_), service.BaseUrl);
   return service;
 }
 
-TOnlineService TOnlineRoom::CatalogueService() { return ServiceOf(Online_.CatalogueUrl, "CatalogueUrl"); }
-TOnlineService TOnlineRoom::LibraryService() { return ServiceOf(Online_.LibraryUrl, "LibraryUrl"); }
+TOnlineService TOnlineRoom::CatalogueService() { return ServiceOf(Settings_.CatalogueUrl, "CatalogueUrl"); }
+TOnlineService TOnlineRoom::LibraryService() { return ServiceOf(Settings_.LibraryUrl, "LibraryUrl"); }
 
 void TOnlineRoom::Open() {
-  if (Ws_.Switches_.QuitsAfterStart()) return;
-  if (Ws_.Window_.SystemsEnabled) {
-    if (Online_.CatalogueUrl.empty()) {
-      TWorkspace::TOperation op(Ws_, ChangeSystems);
+  if (Ws_.Switches().QuitsAfterStart()) return;
+  if (Window().SystemsEnabled) {
+    if (Settings_.CatalogueUrl.empty()) {
+      TOperation op(Ws_, ChangeSystems);
       Systems_.assign(1, PlaceholderSystem());
     } else {
       // A start-up step: its failures are shown and the start goes on.
-      for (const EVexaError& e : SystemsRefresh()) Ws_.Ui_.Message(TMessageKind::Error, e.Message(), e.Cause());
+      for (const EVexaError& e : SystemsRefresh()) Ui().Message(TMessageKind::Error, e.Message(), e.Cause());
     }
   }
-  if (Ws_.Window_.ScriptLibraryOn && !Online_.LibraryUrl.empty()) {
+  if (Window().ScriptLibraryOn && !Settings_.LibraryUrl.empty()) {
     try {
       ScriptLibraryRefresh();
     } catch (const EVexaError& e) {
-      Ws_.Ui_.Message(TMessageKind::Error, e.Message(), e.Cause());
+      Ui().Message(TMessageKind::Error, e.Message(), e.Cause());
     }
   }
 }
@@ -155,16 +155,16 @@ int TOnlineRoom::SystemIndex(int32_t id) const {
 }
 
 void TOnlineRoom::MarkSystem(TSystemInfo& info) const {
-  info.Own = SameMail(info.AuthorMail, Online_.UserMail);
-  info.Downloaded = SystemFileExists(Ws_.DataDir_, info);
+  info.Own = SameMail(info.AuthorMail, Settings_.UserMail);
+  info.Downloaded = SystemFileExists(Ws_.DataDir(), info);
 }
 
 TFailures TOnlineRoom::SystemsOn() {
-  TWorkspace::TOperation op(Ws_, ChangeSystems | ChangeSettings);
+  TOperation op(Ws_, ChangeSystems | ChangeSettings);
   Ws_.SetStatus(Tr("Подождите пожалуйста..."));
-  Ws_.WriteWindowFlag("SystemsEnabled", !Ws_.Window_.SystemsEnabled, Ws_.Window_.SystemsEnabled);
+  WriteWindowFlag("SystemsEnabled", !Window().SystemsEnabled, Window().SystemsEnabled);
   TFailures failures;
-  if (Ws_.Window_.SystemsEnabled)
+  if (Window().SystemsEnabled)
     failures = SystemsRefresh();
   else
     Systems_.clear();
@@ -173,7 +173,7 @@ TFailures TOnlineRoom::SystemsOn() {
 }
 
 TFailures TOnlineRoom::SystemsRefresh() {
-  TWorkspace::TOperation op(Ws_, ChangeSystems);
+  TOperation op(Ws_, ChangeSystems);
   Ws_.SetStatus(Tr("Загрузка списка систем..."));
   Systems_.clear();
   TFailures failures;
@@ -185,7 +185,7 @@ TFailures TOnlineRoom::SystemsRefresh() {
       TSystemInfo& info = Systems_.back();
       MarkSystem(info);
       // The local copy follows the catalogue.
-      if (info.Downloaded && SystemFileOutdated(Ws_.DataDir_, info)) {
+      if (info.Downloaded && SystemFileOutdated(Ws_.DataDir(), info)) {
         try {
           DownloadSystemRow(static_cast<int>(Systems_.size()) - 1);
         } catch (const EVexaError& e) {
@@ -205,9 +205,9 @@ void TOnlineRoom::DownloadSystemRow(int index) {
   const TSystemInfo info = Systems_[static_cast<size_t>(index)];
   Ws_.SetStatus(Format(Tr("Загрузка \"%s\"..."), {info.Title}));
   const std::string combs = PostSystemCombs(CatalogueService(), info.Id);
-  StoreSystem(Ws_.DataDir_, info, combs);
+  StoreSystem(Ws_.DataDir(), info, combs);
   for (TSystemInfo& other : Systems_)
-    if (other.Nums == info.Nums) other.Downloaded = SystemFileExists(Ws_.DataDir_, other);
+    if (other.Nums == info.Nums) other.Downloaded = SystemFileExists(Ws_.DataDir(), other);
 }
 
 TPartial TOnlineRoom::SystemsDownload(const std::vector<int32_t>& ids) {
@@ -219,7 +219,7 @@ TPartial TOnlineRoom::SystemsDownload(const std::vector<int32_t>& ids) {
   }
   std::sort(rows.begin(), rows.end());
   rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-  TWorkspace::TOperation op(Ws_, ChangeSystems);
+  TOperation op(Ws_, ChangeSystems);
   TPartial result;
   for (int index : rows) {
     try {
@@ -237,7 +237,7 @@ TPartial TOnlineRoom::SystemsDownload(const std::vector<int32_t>& ids) {
 TSystemData TOnlineRoom::SystemData(int32_t id) {
   const int index = SystemIndex(id);
   if (index < 0) throw EVexaError(Tr(SystemPropErrorMessage), Format(Tr("Система #%d не найдена в списке"), {id}));
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   TSystemData data;
   static_cast<TSystemInfo&>(data) = Systems_[static_cast<size_t>(index)];
   try {
@@ -254,17 +254,17 @@ TSystemData TOnlineRoom::SystemData(int32_t id) {
 TSystemData TOnlineRoom::SystemNew() const {
   TSystemData data;
   data.Id = 0;
-  data.Author = Online_.UserName;
-  data.AuthorMail = Online_.UserMail;
+  data.Author = Settings_.UserName;
+  data.AuthorMail = Settings_.UserMail;
   data.Own = true;
   return data;
 }
 
 int TOnlineRoom::SystemsAdd(const TSystemData& data) {
-  TWorkspace::TOperation op(Ws_, ChangeSystems);
+  TOperation op(Ws_, ChangeSystems);
   TSystemData d = data;
   d.Id = 0;
-  if (Trim(d.AuthorMail).empty()) d.AuthorMail = Online_.UserMail;
+  if (Trim(d.AuthorMail).empty()) d.AuthorMail = Settings_.UserMail;
   Ws_.SetStatus(Format(Tr("Сохранение \"%s\"..."), {d.Title}));
   int32_t id = -1;
   try {
@@ -289,7 +289,7 @@ void TOnlineRoom::SystemsProp(const TSystemData& data) {
   const int index = SystemIndex(data.Id);
   if (index < 0) throw EVexaError(Tr(SystemPropErrorMessage), Format(Tr("Система #%d не найдена в списке"), {data.Id}));
   if (!Systems_[static_cast<size_t>(index)].Own) throw EVexaError(Tr(SystemPropErrorMessage), Tr(SystemNotOwnEditMessage));
-  TWorkspace::TOperation op(Ws_, ChangeSystems);
+  TOperation op(Ws_, ChangeSystems);
   Ws_.SetStatus(Format(Tr("Сохранение \"%s\"..."), {data.Title}));
   int32_t id = -1;
   try {
@@ -308,13 +308,13 @@ void TOnlineRoom::SystemsProp(const TSystemData& data) {
 }
 
 bool TOnlineRoom::SystemsDel(int32_t id) {
-  Ws_.RequireIdle();
+  RequireIdle();
   const int index = SystemIndex(id);
   if (index < 0) throw EVexaError(Tr(SystemDelErrorMessage), Format(Tr("Система #%d не найдена в списке"), {id}));
   const TSystemInfo info = Systems_[static_cast<size_t>(index)];
   if (!info.Own) throw EVexaError(Tr(SystemNotOwnDeleteMessage));
-  if (!Ws_.Ui_.Ask(Format(Tr(SystemDeleteQuestionFormat), {info.Title}), Tr(QuestionTitle), true)) return false;
-  TWorkspace::TOperation op(Ws_, ChangeSystems);
+  if (!Ui().Ask(Format(Tr(SystemDeleteQuestionFormat), {info.Title}), Tr(QuestionTitle), true)) return false;
+  TOperation op(Ws_, ChangeSystems);
   Ws_.SetStatus(Format(Tr("Удаление \"%s\"..."), {info.Title}));
   TSystemData d;
   static_cast<TSystemInfo&>(d) = info;
@@ -328,7 +328,7 @@ bool TOnlineRoom::SystemsDel(int32_t id) {
   Ws_.SetStatus("");
   if (result != 0) return false;
   std::error_code ec;
-  std::filesystem::remove(SystemFilePath(Ws_.DataDir_, info), ec);
+  std::filesystem::remove(SystemFilePath(Ws_.DataDir(), info), ec);
   Systems_.erase(Systems_.begin() + index);
   return true;
 }
@@ -336,14 +336,14 @@ bool TOnlineRoom::SystemsDel(int32_t id) {
 // ---- System play -------------------------------------------------------------------------
 
 TOnlineRoom::TSystemPlayDraft TOnlineRoom::SystemPlayPrepare(bool filter) {
-  if (Ws_.Combs().Combs_.Count() == 0) throw EVexaError(Tr("Список комбинаций пуст!"));
-  if (!Ws_.Stakes().Stakes_.IsOpen()) throw EVexaError(Tr(StakesNotOpenMessage));
-  TWorkspace::TOperation op(Ws_, 0);
+  if (CombsList().Count() == 0) throw EVexaError(Tr("Список комбинаций пуст!"));
+  if (!StakesFile().IsOpen()) throw EVexaError(Tr(StakesNotOpenMessage));
+  TOperation op(Ws_, 0);
   Ws_.SetStatus(Tr("Подождите пожалуйста..."));
   TSystemPlayDraft draft;
   draft.Filter = filter;
   std::array<bool, MaxNumber + 1> seen{};
-  for (const TComb& comb : Ws_.Combs().Combs_.Combs()) {
+  for (const TComb& comb : CombsList().Combs()) {
     for (uint8_t n : comb) {
       if (n < 1 || n > MaxNumber || seen[n]) continue;
       seen[n] = true;
@@ -351,15 +351,15 @@ TOnlineRoom::TSystemPlayDraft TOnlineRoom::SystemPlayPrepare(bool filter) {
     }
     if (draft.Numbers.size() >= static_cast<size_t>(MaxNumber)) break;
   }
-  draft.System = ExpandSystem(draft.Numbers, Ws_.DataDir_, Ws_.Relay_);
+  draft.System = ExpandSystem(draft.Numbers, Ws_.DataDir(), Relay());
   if (!draft.System.Ok) {
     Ws_.SetStatus("");
     return draft;
   }
-  draft.GuaranteeNote = SystemPlayGuaranteeNote(Systems_, Ws_.DataDir_, draft.Numbers, draft.System);
+  draft.GuaranteeNote = SystemPlayGuaranteeNote(Systems_, Ws_.DataDir(), draft.Numbers, draft.System);
   Ws_.SetStatus("");
   draft.Ok = true;
-  draft.Input.DrawNumber = Ws_.Archive_.NextDrawNumber(Ws_.Archive_.DrawsOffset());
+  draft.Input.DrawNumber = Archive().NextDrawNumber(Archive().DrawsOffset());
   draft.Input.DrawsCount = 1;
   draft.Input.Comment =
       Format(filter ? Tr("Системная игра для %d чисел [комбинации]: %s") : Tr("Системная игра для %d чисел [вся система]: %s"),
@@ -372,22 +372,22 @@ TStakeInputCheck TOnlineRoom::SystemPlay(const TSystemPlayDraft& draft, const TM
   if (!draft.Ok) throw EVexaError(Format(Tr(SystemNotFoundFormat), {static_cast<int>(draft.Numbers.size())}));
   const TStakeInputCheck check = CheckMultiStake(input);
   if (!check.Message.empty()) return check;
-  TWorkspace::TOperation op(Ws_, ChangeStakes | ChangeRatings);
+  TOperation op(Ws_, ChangeStakes | ChangeRatings);
   Ws_.SetStatus(Tr("Создание ставок..."));
   std::unordered_set<uint64_t> inList;
   if (draft.Filter)
-    for (const TComb& comb : Ws_.Combs().Combs_.Combs()) inList.insert(PackComb(comb));
+    for (const TComb& comb : CombsList().Combs()) inList.insert(PackComb(comb));
   const int32_t combsCount =
-      draft.Filter ? Ws_.Combs().Combs_.Count() : static_cast<int32_t>(draft.System.Combs.size());
+      draft.Filter ? CombsList().Count() : static_cast<int32_t>(draft.System.Combs.size());
   int count = 0;
   std::exception_ptr failure;
   for (TComb comb : draft.System.Combs) {
     SortComb(comb);
     if (draft.Filter && inList.count(PackComb(comb)) == 0) continue;
     const TStakeRec stake = NewStake(StakeSystem, static_cast<int32_t>(input.DrawNumber), combsCount,
-                                     CombToNumList(comb), input.Comment, Ws_.Stats_.Config);
+                                     CombToNumList(comb), input.Comment, Stats().Config);
     try {
-      Ws_.Stakes().Stakes_.AppendStake(stake, static_cast<int>(input.DrawsCount), true, Ws_.Relay_);
+      StakesFile().AppendStake(stake, static_cast<int>(input.DrawsCount), true, Relay());
     } catch (const EVexaError&) {
       // The stakes made so far are checked first; the failure still fails the command.
       failure = std::current_exception();
@@ -395,7 +395,7 @@ TStakeInputCheck TOnlineRoom::SystemPlay(const TSystemPlayDraft& draft, const TM
     }
     ++count;
   }
-  if (count > 0) Ws_.Stakes().CheckNow();
+  if (count > 0) StakesCheckNow();
   Ws_.SetStatus("");
   if (added != nullptr) *added = count;
   if (failure) std::rethrow_exception(failure);
@@ -420,19 +420,19 @@ int TOnlineRoom::LibraryIndex(int32_t id) const {
 }
 
 int TOnlineRoom::ScriptLibraryFilterIndex() const {
-  const int index = Ws_.Window_.ScriptLibraryFilter;
+  const int index = Window().ScriptLibraryFilter;
   return index < 0 || index >= LibraryFilterCount ? LibraryFilterDefaultIndex : index;
 }
 
 void TOnlineRoom::ScriptLibraryRefresh(std::optional<int> filterIndex) {
-  TWorkspace::TOperation op(Ws_, ChangeLibrary);
+  TOperation op(Ws_, ChangeLibrary);
   if (filterIndex) {
     if (*filterIndex < 0 || *filterIndex >= LibraryFilterCount)
       throw EVexaError(Format(Tr("Недопустимый фильтр сценариев: %d"), {LibraryFilterId(*filterIndex)}));
-    Ws_.Window_.ScriptLibraryFilter = *filterIndex;
+    Window().ScriptLibraryFilter = *filterIndex;
   }
   Library_.clear();
-  if (!Ws_.Window_.ScriptLibraryOn) return;
+  if (!Window().ScriptLibraryOn) return;
   Ws_.SetStatus(Tr("Загрузка online-каталога сценариев..."));
   try {
     PostLibraryList(LibraryService(), LibraryFilterId(ScriptLibraryFilterIndex()),
@@ -445,8 +445,8 @@ void TOnlineRoom::ScriptLibraryRefresh(std::optional<int> filterIndex) {
 }
 
 void TOnlineRoom::ScriptLibrary() {
-  TWorkspace::TOperation op(Ws_, ChangeLibrary | ChangeSettings);
-  Ws_.WriteWindowFlag("ScriptLibraryOn", !Ws_.Window_.ScriptLibraryOn, Ws_.Window_.ScriptLibraryOn);
+  TOperation op(Ws_, ChangeLibrary | ChangeSettings);
+  WriteWindowFlag("ScriptLibraryOn", !Window().ScriptLibraryOn, Window().ScriptLibraryOn);
   ScriptLibraryRefresh();
 }
 
@@ -469,31 +469,31 @@ std::string TOnlineRoom::FetchLibraryScript(int32_t id) {
 }
 
 void TOnlineRoom::ScriptLibraryDownload(int32_t id) {
-  TWorkspace::TOperation op(Ws_, ChangeScript);
+  TOperation op(Ws_, ChangeScript);
   const std::string text = FetchLibraryScript(id);
   std::vector<std::string> lines;
   SplitLines(text, lines);
   // The replaced script is kept as a script file beside the working one
   // ("Korvane_6x45_backup.lsc", loadable with "Открыть"); when that cannot
   // be written nothing is replaced.
-  if (!Ws_.Scripts().Scripts_.Lines().empty()) {
+  if (!ScriptList().Lines().empty()) {
     const std::filesystem::path backup = Ws_.DataFile(LibraryBackupSuffix);
     try {
-      Ws_.Scripts().Scripts_.Save(backup, Ws_.Relay_);
+      ScriptList().Save(backup, Relay());
     } catch (const EVexaError& e) {
       throw EVexaError(Tr(LibraryDownloadErrorMessage), e.what());
     }
     Ws_.SetStatus(Format(Tr("Прежний сценарий сохранён в файле \"%s\""), {backup.filename().string()}));
   }
   try {
-    Ws_.Scripts().Scripts_.Assign(lines);
+    ScriptList().Assign(lines);
   } catch (const EVexaError& e) {
     throw EVexaError(Tr(LibraryDownloadErrorMessage), e.what());
   }
 }
 
 void TOnlineRoom::ScriptLibraryDownloadTo(int32_t id, const std::filesystem::path& file) {
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   const std::string text = FetchLibraryScript(id);
   std::vector<std::string> lines;
   SplitLines(text, lines);
@@ -504,7 +504,7 @@ void TOnlineRoom::ScriptLibraryDownloadTo(int32_t id, const std::filesystem::pat
 TScriptData TOnlineRoom::ScriptLibraryNewData() const {
   TScriptData data;
   data.Id = -1;
-  data.Author = Online_.UserName;
+  data.Author = Settings_.UserName;
   data.Language = InterfaceLanguage();
   data.Universal = false;
   data.Public = true;
@@ -512,11 +512,11 @@ TScriptData TOnlineRoom::ScriptLibraryNewData() const {
 }
 
 bool TOnlineRoom::ScriptLibraryTitleFree(int32_t id, std::string_view title) {
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   try {
     return PostLibraryTitleFree(LibraryService(), id, title);
   } catch (const EVexaError& e) {
-    Ws_.Ui_.Message(TMessageKind::Error, Tr(LibraryTitleCheckErrorMessage), e.what());
+    Ui().Message(TMessageKind::Error, Tr(LibraryTitleCheckErrorMessage), e.what());
     return false;
   }
 }
@@ -525,7 +525,7 @@ TScriptDataCheck TOnlineRoom::ScriptLibraryUpload(const TScriptData& data) { ret
 TScriptDataCheck TOnlineRoom::ScriptLibraryReplace(const TScriptData& data) { return PublishScript(data, true); }
 
 TScriptDataCheck TOnlineRoom::PublishScript(const TScriptData& data, bool replace) {
-  Ws_.RequireIdle();
+  RequireIdle();
   TScriptData d = data;
   d.Title = std::string(Trim(d.Title));
   d.Author = std::string(Trim(d.Author));
@@ -538,7 +538,7 @@ TScriptDataCheck TOnlineRoom::PublishScript(const TScriptData& data, bool replac
   } else {
     d.Id = -1;
   }
-  if (Ws_.Scripts().Scripts_.Empty()) throw EVexaError(Tr(LibraryPublishErrorMessage), Tr(LibraryEmptyScriptMessage));
+  if (ScriptList().Empty()) throw EVexaError(Tr(LibraryPublishErrorMessage), Tr(LibraryEmptyScriptMessage));
   if (d.Title.empty()) return {Tr(LibraryTitleMissingMessage), TScriptField::Title};
   if (Utf8ToCp1251(d.Title).size() > static_cast<size_t>(LibraryTitleMaxLength))
     return {Format(Tr("Название сценария не может быть длиннее %d символов!"), {LibraryTitleMaxLength}),
@@ -548,11 +548,11 @@ TScriptDataCheck TOnlineRoom::PublishScript(const TScriptData& data, bool replac
   if (Utf8ToCp1251(d.Author).size() > static_cast<size_t>(LibraryAuthorMaxLength))
     return {Format(Tr("Имя автора не может быть длиннее %d символов!"), {LibraryAuthorMaxLength}), TScriptField::Author};
 
-  TWorkspace::TOperation op(Ws_, ChangeLibrary);
+  TOperation op(Ws_, ChangeLibrary);
   Ws_.SetStatus(Tr("Сохранение сценария в базе данных..."));
   int32_t id = -1;
   try {
-    id = PostLibraryPut(LibraryService(), d, JoinScript(Ws_.Scripts().Scripts_.Lines()));
+    id = PostLibraryPut(LibraryService(), d, JoinScript(ScriptList().Lines()));
   } catch (const EVexaError& e) {
     Ws_.SetStatus("");
     throw EVexaError(Tr(LibrarySaveErrorMessage), e.what());
@@ -571,7 +571,7 @@ TScriptDataCheck TOnlineRoom::PublishScript(const TScriptData& data, bool replac
   row.Descr = d.Descr;
   if (!replace) {
     row.Program = ProgramBaseName;
-    row.AuthorMail = Online_.UserMail;
+    row.AuthorMail = Settings_.UserMail;
     row.Own = row.Compatible = row.Editable = true;
     Library_.push_back(row);
   } else {
@@ -583,13 +583,13 @@ TScriptDataCheck TOnlineRoom::PublishScript(const TScriptData& data, bool replac
 }
 
 bool TOnlineRoom::ScriptLibraryDelete(int32_t id) {
-  Ws_.RequireIdle();
+  RequireIdle();
   const int index = LibraryIndex(id);
   if (index < 0) throw EVexaError(Tr(LibraryPublishErrorMessage), Format(Tr("Сценарий #%d не найден в списке"), {id}));
   const TScriptInfo info = Library_[static_cast<size_t>(index)];
   if (!info.Editable) throw EVexaError(Tr(LibraryPublishErrorMessage), Tr(LibraryNotEditableMessage));
-  if (!Ws_.Ui_.Ask(Format(Tr(LibraryDeleteQuestionFormat), {info.Title}), Tr(QuestionTitle), true)) return false;
-  TWorkspace::TOperation op(Ws_, ChangeLibrary);
+  if (!Ui().Ask(Format(Tr(LibraryDeleteQuestionFormat), {info.Title}), Tr(QuestionTitle), true)) return false;
+  TOperation op(Ws_, ChangeLibrary);
   Ws_.SetStatus(Tr("Удаление сценария из базы данных..."));
   int32_t result = -1;
   try {
@@ -606,7 +606,7 @@ bool TOnlineRoom::ScriptLibraryDelete(int32_t id) {
 
 void TOnlineRoom::ScriptLibraryRate(int32_t id, int value, std::string_view notes) {
   if (value < -1 || value > 5) throw EVexaError(Tr(LibraryRateErrorMessage), Format(Tr("Недопустимая оценка: %d"), {value}));
-  TWorkspace::TOperation op(Ws_, ChangeLibrary);
+  TOperation op(Ws_, ChangeLibrary);
   Ws_.SetStatus(Tr("Отправка оценки на сервер..."));
   try {
     PostLibraryRate(LibraryService(), id, value, notes);
@@ -619,7 +619,7 @@ void TOnlineRoom::ScriptLibraryRate(int32_t id, int value, std::string_view note
 }
 
 TScriptRates TOnlineRoom::ScriptLibraryRates(int32_t id) {
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   Ws_.SetStatus(Tr("Загрузка списка оценок..."));
   try {
     TScriptRates rates = PostLibraryRates(LibraryService(), id);

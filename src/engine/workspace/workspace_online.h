@@ -21,17 +21,15 @@
 #include "online/systems_catalogue.h"
 #include "scripts/systems.h"
 #include "stakes/stakes_check.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TOnlineRoom {
+class TOnlineRoom : public TRoomBase {
  public:
-  explicit TOnlineRoom(TWorkspace& ws) : Ws_(ws) {}
-  TOnlineRoom(const TOnlineRoom&) = delete;
-  TOnlineRoom& operator=(const TOnlineRoom&) = delete;
+  explicit TOnlineRoom(TWorkspace& ws) : TRoomBase(ws) {}
 
-  const TOnlineSettings& Settings() const { return Online_; }
+  const TOnlineSettings& Settings() const { return Settings_; }
   // Both the name and the e-mail are set (the window asks for them once,
   // before the first publish).
   bool HasUserIdentity() const;
@@ -163,17 +161,8 @@ class TOnlineRoom {
   TScriptRates ScriptLibraryRates(int32_t id);
 
  private:
+  // The door fills it at start-up.
   friend class TWorkspace;
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
-  TWorkspace& Ws_;
   TOnlineService CatalogueService();
   TOnlineService LibraryService();
   TOnlineService ServiceOf(const std::string& baseUrl, const char* urlKey);
@@ -185,7 +174,7 @@ class TOnlineRoom {
   int PlaySystemDirect(bool filter);
   TScriptDataCheck PublishScript(const TScriptData& data, bool replace);
   std::string FetchLibraryScript(int32_t id);
-  TOnlineSettings Online_;
+  TOnlineSettings Settings_;
   std::vector<TSystemInfo> Systems_;
   std::vector<TScriptInfo> Library_;
 };

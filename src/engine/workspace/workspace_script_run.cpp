@@ -24,79 +24,79 @@ struct TRunSettingsScope {
 }  // namespace
 
 TScriptHost TScriptsRoom::ScriptHost(TMainWindowSettings& settings) {
-  return TScriptHost{Ws_.Archive_,
-                     Ws_.Stats_,
-                     Ws_.Combs().Combs_,
-                     Ws_.Stakes().Stakes_,
-                     Ws_.Relay_,
-                     Ws_.DataDir_,
+  return TScriptHost{Archive(),
+                     Stats(),
+                     CombsList(),
+                     StakesFile(),
+                     Relay(),
+                     Ws_.DataDir(),
                      Ws_.Statistics().FullSetPlace(),
                      settings,
                      StatView_,
-                     ScriptRandom_,
-                     [this] { Ws_.Stakes().CheckNow(); },
+                     Random_,
+                     [this] { StakesCheckNow(); },
                      [this] {
-                       Ws_.Stakes().Stakes_.ClearStakesFile();
-                       Ws_.Stakes().Stakes_.ReopenStakesFile();
+                       StakesFile().ClearStakesFile();
+                       StakesFile().ReopenStakesFile();
                      },
-                     Ws_.Overrides_.ScriptSpeedUps};
+                     Ws_.RunOverrides().ScriptSpeedUps};
 }
 
 void TScriptsRoom::RequireScriptIdle() const {
-  if (ScriptState_.ScriptRunning) throw EVexaError(Tr("Сценарий уже выполняется!"));
+  if (State_.ScriptRunning) throw EVexaError(Tr("Сценарий уже выполняется!"));
 }
 
 TScriptRunResult TScriptsRoom::Run() {
-  Ws_.RequireIdle();
+  RequireIdle();
   RequireScriptIdle();
-  if (Scripts_.Empty()) throw EVexaError(Tr("Сценарий не содержит ни одной строки!"));
-  if (Ws_.Archive_.Empty()) throw EVexaError(Tr("Архив тиражей пуст!"));
-  TWorkspace::TOperation op(Ws_, ChangeCombs | ChangeOffset | ChangeStakes | ChangeRatings | ChangeSettings);
-  TRunSettingsScope settings{Ws_.Window_, Ws_.RunSettings()};
+  if (List_.Empty()) throw EVexaError(Tr("Сценарий не содержит ни одной строки!"));
+  if (Archive().Empty()) throw EVexaError(Tr("Архив тиражей пуст!"));
+  TOperation op(Ws_, ChangeCombs | ChangeOffset | ChangeStakes | ChangeRatings | ChangeSettings);
+  TRunSettingsScope settings{Window(), RunSettings()};
   TScriptHost host = ScriptHost(settings.Run);
   // The lines are copied: the list must not change under a run.
-  const std::vector<std::string> lines = Scripts_.Lines();
-  return TScriptRunner(host, ScriptState_, ScriptLog_).Forecast(lines);
+  const std::vector<std::string> lines = List_.Lines();
+  return TScriptRunner(host, State_, Log_).Forecast(lines);
 }
 
 TScriptRunResult TScriptsRoom::Test(int n) {
-  Ws_.RequireIdle();
+  RequireIdle();
   RequireScriptIdle();
   if (n == 0) return {};
-  if (Scripts_.Empty()) throw EVexaError(Tr("Сценарий не содержит ни одной строки!"));
-  if (Ws_.Archive_.Empty()) throw EVexaError(Tr("Архив тиражей пуст!"));
-  const int most = Ws_.Archive_.Count() - 1;
+  if (List_.Empty()) throw EVexaError(Tr("Сценарий не содержит ни одной строки!"));
+  if (Archive().Empty()) throw EVexaError(Tr("Архив тиражей пуст!"));
+  const int most = Archive().Count() - 1;
   if (n < 1 || n > most) throw EVexaError(Format(Tr(TestCountErrorFormat), {most}));
-  TWorkspace::TOperation op(Ws_, ChangeCombs | ChangeOffset | ChangeStakes | ChangeRatings | ChangeSettings);
-  TRunSettingsScope settings{Ws_.Window_, Ws_.RunSettings()};
+  TOperation op(Ws_, ChangeCombs | ChangeOffset | ChangeStakes | ChangeRatings | ChangeSettings);
+  TRunSettingsScope settings{Window(), RunSettings()};
   TScriptHost host = ScriptHost(settings.Run);
-  const std::vector<std::string> lines = Scripts_.Lines();
-  return TScriptRunner(host, ScriptState_, ScriptLog_).Test(lines, n);
+  const std::vector<std::string> lines = List_.Lines();
+  return TScriptRunner(host, State_, Log_).Test(lines, n);
 }
 
-bool TScriptsRoom::Stop() { return RequestScriptStop(ScriptState_, ScriptLog_, Ws_.Ui_, true); }
+bool TScriptsRoom::Stop() { return RequestScriptStop(State_, Log_, Ui(), true); }
 
 void TScriptsRoom::LogToggle() {
   RequireScriptIdle();
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  Ws_.WriteWindowFlag("ScriptLogEnabled", !Ws_.Window_.ScriptLogEnabled, Ws_.Window_.ScriptLogEnabled);
+  TOperation op(Ws_, ChangeSettings);
+  WriteWindowFlag("ScriptLogEnabled", !Window().ScriptLogEnabled, Window().ScriptLogEnabled);
 }
 
 void TScriptsRoom::StakesCheckLine() {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  Ws_.WriteWindowFlag("StakesCheckOnLine", !Ws_.Window_.StakesCheckOnLine, Ws_.Window_.StakesCheckOnLine);
+  TOperation op(Ws_, ChangeSettings);
+  WriteWindowFlag("StakesCheckOnLine", !Window().StakesCheckOnLine, Window().StakesCheckOnLine);
 }
 
 void TScriptsRoom::LogsDelete() {
   RequireScriptIdle();
-  const std::string pattern = ScriptLogPattern(Ws_.DataDir_);
+  const std::string pattern = ScriptLogPattern(Ws_.DataDir());
   if (!AnyFileMatches(pattern)) {
-    Ws_.Ui_.Message(TMessageKind::Information, Tr("Файлы журналов не найдены!"));
+    Ui().Message(TMessageKind::Information, Tr("Файлы журналов не найдены!"));
     return;
   }
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   Ws_.SetStatus(Tr("Поиск файлов журналов..."));
-  ReportFileOperation(Ws_.Relay_, DeleteFilesWithReport(pattern));
+  ReportFileOperation(Relay(), DeleteFilesWithReport(pattern));
 }
 
 }  // namespace vexa

@@ -17,96 +17,96 @@ constexpr const char* WarningTitle = N_("Предупреждение");
 
 void TScriptsRoom::LoadData() {
   try {
-    Scripts_.LoadWorking(Ws_.Relay_);
+    List_.LoadWorking(Relay());
   } catch (const EVexaError& e) {
-    ++Ws_.Failures_;
-    Ws_.Ui_.Message(TMessageKind::Error, e.what());
+    CountFailure();
+    Ui().Message(TMessageKind::Error, e.what());
   }
 }
 
 std::array<std::string, ScriptColumns> TScriptsRoom::ViewRow(int index) const {
-  return ScriptRow(Scripts_.Line(index), Ws_.Stats_);
+  return ScriptRow(List_.Line(index), Stats());
 }
 
 void TScriptsRoom::Open(const std::filesystem::path& file) {
-  TWorkspace::TOperation op(Ws_, ChangeScript);
-  Scripts_.Open(file, Ws_.Relay_);
+  TOperation op(Ws_, ChangeScript);
+  List_.Open(file, Relay());
 }
 
 void TScriptsRoom::Save(const std::filesystem::path& file) {
-  TWorkspace::TOperation op(Ws_, 0);
-  Scripts_.Save(file, Ws_.Relay_);
+  TOperation op(Ws_, 0);
+  List_.Save(file, Relay());
 }
 
 int TScriptsRoom::Add(std::string_view line) {
-  TWorkspace::TOperation op(Ws_, ChangeScript);
-  return Scripts_.Add(line);
+  TOperation op(Ws_, ChangeScript);
+  return List_.Add(line);
 }
 
 int TScriptsRoom::AddSeparator() {
-  TWorkspace::TOperation op(Ws_, ChangeScript);
-  return Scripts_.AddSeparator();
+  TOperation op(Ws_, ChangeScript);
+  return List_.AddSeparator();
 }
 
 int TScriptsRoom::Load(const std::filesystem::path& file) {
-  TWorkspace::TOperation op(Ws_, ChangeScript);
-  return Scripts_.Load(file, Ws_.Relay_);
+  TOperation op(Ws_, ChangeScript);
+  return List_.Load(file, Relay());
 }
 
 int TScriptsRoom::Clone(int index, std::string_view line) {
-  TWorkspace::TOperation op(Ws_, ChangeScript);
-  return Scripts_.Clone(index, line);
+  TOperation op(Ws_, ChangeScript);
+  return List_.Clone(index, line);
 }
 
 void TScriptsRoom::Edit(int index, std::string_view line) {
-  TWorkspace::TOperation op(Ws_, ChangeScript);
-  Scripts_.Edit(index, line);
+  TOperation op(Ws_, ChangeScript);
+  List_.Edit(index, line);
 }
 
 int TScriptsRoom::Del(const std::vector<int>& indexes) {
-  Ws_.RequireIdle();
+  RequireIdle();
   std::vector<int> unique = indexes;
   std::sort(unique.begin(), unique.end());
   unique.erase(std::unique(unique.begin(), unique.end()), unique.end());
   if (unique.empty()) return 0;
-  for (int index : unique) Scripts_.Line(index);  // a bad index fails before the question
-  if (!Ws_.Ui_.Ask(StakesDeleteQuestion(static_cast<int>(unique.size())), Tr(WarningTitle), true)) return 0;
-  TWorkspace::TOperation op(Ws_, ChangeScript);
-  return Scripts_.Delete(unique, Ws_.Relay_);
+  for (int index : unique) List_.Line(index);  // a bad index fails before the question
+  if (!Ui().Ask(StakesDeleteQuestion(static_cast<int>(unique.size())), Tr(WarningTitle), true)) return 0;
+  TOperation op(Ws_, ChangeScript);
+  return List_.Delete(unique, Relay());
 }
 
 bool TScriptsRoom::Clr() {
-  Ws_.RequireIdle();
-  if (Scripts_.Empty()) return false;
-  if (!Ws_.Ui_.Ask(StakesDeleteQuestion(Scripts_.Count()), Tr(WarningTitle), true)) return false;
-  TWorkspace::TOperation op(Ws_, ChangeScript);
-  Scripts_.Clear(Ws_.Relay_);
+  RequireIdle();
+  if (List_.Empty()) return false;
+  if (!Ui().Ask(StakesDeleteQuestion(List_.Count()), Tr(WarningTitle), true)) return false;
+  TOperation op(Ws_, ChangeScript);
+  List_.Clear(Relay());
   return true;
 }
 
 int TScriptsRoom::Up(int index) {
-  TWorkspace::TOperation op(Ws_, ChangeScript);
-  return Scripts_.MoveUp(index);
+  TOperation op(Ws_, ChangeScript);
+  return List_.MoveUp(index);
 }
 
 int TScriptsRoom::Down(int index) {
-  TWorkspace::TOperation op(Ws_, ChangeScript);
-  return Scripts_.MoveDown(index);
+  TOperation op(Ws_, ChangeScript);
+  return List_.MoveDown(index);
 }
 
 TPartial TScriptsRoom::FromRatings(const std::vector<int>& rows) {
-  TWorkspace::TOperation op(Ws_, ChangeScript);
+  TOperation op(Ws_, ChangeScript);
   Ws_.SetStatus(Tr(RatingLinesStatus));
   TPartial added;
   for (int row : rows) {
-    if (row < 0 || row >= Ws_.Stakes().Ratings_.Count()) continue;
-    const std::string& name = Ws_.Stakes().Ratings_[static_cast<size_t>(row)].Name;
+    if (row < 0 || row >= Ws_.Stakes().Ratings().Count()) continue;
+    const std::string& name = Ws_.Stakes().Ratings()[static_cast<size_t>(row)].Name;
     const std::string line = RatingScriptLine(name);
     if (line.empty()) {
       added.Failures.emplace_back(Format(Tr(RatingLineError), {name}));
       continue;
     }
-    Scripts_.Add(line);
+    List_.Add(line);
     ++added.Done;
   }
   return added;

@@ -17,21 +17,19 @@
 #include "scripts/script_runner.h"
 #include "scripts/script_text.h"
 #include "core/error.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TScriptsRoom {
+class TScriptsRoom : public TRoomBase {
  public:
-  explicit TScriptsRoom(TWorkspace& ws) : Ws_(ws) {}
-  TScriptsRoom(const TScriptsRoom&) = delete;
-  TScriptsRoom& operator=(const TScriptsRoom&) = delete;
+  explicit TScriptsRoom(TWorkspace& ws) : TRoomBase(ws) {}
 
-  const TScriptList& List() const { return Scripts_; }
-  const std::vector<std::string>& Lines() const { return Scripts_.Lines(); }
+  const TScriptList& List() const { return List_; }
+  const std::vector<std::string>& Lines() const { return List_.Lines(); }
   // The list view's row of line `index` (see ScriptRow).
   std::array<std::string, ScriptColumns> ViewRow(int index) const;
-  TFilterItem ParseFilter(std::string_view text) const { return ParseFilterItem(text, Ws_.Stats_); }
+  TFilterItem ParseFilter(std::string_view text) const { return ParseFilterItem(text, Stats()); }
   void Open(const std::filesystem::path& file);
   void Save(const std::filesystem::path& file);
   int Add(std::string_view line);               // returns the new line's index
@@ -53,8 +51,8 @@ class TScriptsRoom {
   // the script or the archive is empty or a run is going; otherwise every
   // failure is shown during the run and stops it. Execution logs lie in the
   // data folder.
-  const TScriptRunState& State() const { return ScriptState_; }
-  bool Running() const { return ScriptState_.ScriptRunning; }
+  const TScriptRunState& State() const { return State_; }
+  bool Running() const { return State_.ScriptRunning; }
   // The statistics tab's method and sort order as the last run left them.
   const TStatViewState& StatView() const { return StatView_; }
   TScriptRunResult Run();
@@ -63,29 +61,25 @@ class TScriptsRoom {
   // Asks, then stops the run at its next check; false when nothing stopped.
   bool Stop();
   void LogToggle();        // ScriptLogEnabled, stored at once; not while a run goes
-  void LogsDelete();       // every "ScriptLog_*.txt" of the data folder
+  void LogsDelete();       // every "Log_*.txt" of the data folder
   void StakesCheckLine();  // StakesCheckOnLine, stored at once
 
  private:
+  // The door fills it at start-up; other rooms come through TRoomBase.
   friend class TWorkspace;
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
-  TWorkspace& Ws_;
+  friend class TRoomBase;
   void LoadData();  // start-up: the working file when it exists
   void RequireScriptIdle() const;
   TScriptHost ScriptHost(TMainWindowSettings& settings);
-  TScriptList Scripts_{Ws_.DataFile(ScriptFileExt)};
-  TScriptRunState ScriptState_;
-  TScriptLog ScriptLog_{Ws_.Relay_};
+  TScriptList List_{Ws_.DataFile(ScriptFileExt)};
+  TScriptRunState State_;
+  TScriptLog Log_{Relay()};
   TStatViewState StatView_;
-  std::mt19937_64 ScriptRandom_{std::random_device{}()};
+  std::mt19937_64 Random_{std::random_device{}()};
 };
+
+// The script list and the RAND generator for the other rooms (TRoomBase).
+inline TScriptList& TRoomBase::ScriptList() const { return Ws_.Scripts().List_; }
+inline std::mt19937_64& TRoomBase::ScriptRandom() const { return Ws_.Scripts().Random_; }
 
 }  // namespace vexa

@@ -37,9 +37,9 @@ std::string Tried(const char* name, const std::string& address, const std::funct
 
 TOnlineRoom::TServiceAddresses TOnlineRoom::ServiceAddresses() const {
   TServiceAddresses a;
-  a.Results = Ws_.Draws().Http_.ResultsBaseUrl;
-  a.Catalogue = Online_.CatalogueUrl;
-  a.Library = Online_.LibraryUrl;
+  a.Results = Ws_.Draws().Http().ResultsBaseUrl;
+  a.Catalogue = Settings_.CatalogueUrl;
+  a.Library = Settings_.LibraryUrl;
   try {
     const TIniFile ini(Ws_.DataFile(SettingsFileExt), SettingsFileMode);
     a.Update = Trimmed(ini.ReadString(UpdateSettingsSection, "ConfigUrl", ""));
@@ -50,7 +50,7 @@ TOnlineRoom::TServiceAddresses TOnlineRoom::ServiceAddresses() const {
 }
 
 void TOnlineRoom::SetServiceAddresses(const TServiceAddresses& addresses) {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
+  TOperation op(Ws_, ChangeSettings);
   const TServiceAddresses a{Trimmed(addresses.Results), Trimmed(addresses.Catalogue), Trimmed(addresses.Library),
                             Trimmed(addresses.Update)};
   try {
@@ -67,9 +67,9 @@ void TOnlineRoom::SetServiceAddresses(const TServiceAddresses& addresses) {
   } catch (const EVexaError& e) {
     throw EVexaError(Format(Tr(ConfigWriteErrorFormat), {std::string(e.what())}));
   }
-  Ws_.Draws().Http_.ResultsBaseUrl = a.Results;
-  Online_.CatalogueUrl = a.Catalogue;
-  Online_.LibraryUrl = a.Library;
+  HttpSettings().ResultsBaseUrl = a.Results;
+  Settings_.CatalogueUrl = a.Catalogue;
+  Settings_.LibraryUrl = a.Library;
 }
 
 std::vector<std::string> TOnlineRoom::CheckServiceAddresses(const TServiceAddresses& addresses) {
@@ -79,9 +79,9 @@ std::vector<std::string> TOnlineRoom::CheckServiceAddresses(const TServiceAddres
   THttpOptions http;
   http.ConnectTimeoutMs = MainConnectTimeoutMs;
   http.ReadTimeoutMs = MainReadTimeoutMs;
-  http.Tls = TlsOptionsOf(Ws_.Draws().Http_, Ws_.DataDir_);
+  http.Tls = TlsOptionsOf(Ws_.Draws().Http(), Ws_.DataDir());
   std::vector<std::string> lines;
-  const std::string status = Ws_.Status_;
+  const std::string status = Ws_.StatusText();
   Ws_.SetStatus(Tr("Проверка адресов служб..."));
   lines.push_back(Tried(Tr("Сайт результатов тиражей"), a.Results, [&] {
     // This month's page, as the download reads it.

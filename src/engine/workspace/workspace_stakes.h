@@ -15,17 +15,15 @@
 #include "stakes/stakes_check.h"
 #include "stakes/stakes_file.h"
 #include "stakes/tables.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TStakesRoom {
+class TStakesRoom : public TRoomBase {
  public:
-  explicit TStakesRoom(TWorkspace& ws) : Ws_(ws) {}
-  TStakesRoom(const TStakesRoom&) = delete;
-  TStakesRoom& operator=(const TStakesRoom&) = delete;
+  explicit TStakesRoom(TWorkspace& ws) : TRoomBase(ws) {}
 
-  const TStakesFile& File() const { return Stakes_; }
+  const TStakesFile& File() const { return File_; }
   const TRatings& Ratings() const { return Ratings_; }
   const TTablesArray& Tables() const { return Tables_; }
   TStakeLogOptions LogOptions() const;
@@ -85,17 +83,9 @@ class TStakesRoom {
   int TablesStakeTest(const std::vector<int>& indexes, int n);
 
  private:
+  // The door fills it at start-up; other rooms come through TRoomBase.
   friend class TWorkspace;
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
-  TWorkspace& Ws_;
+  friend class TRoomBase;
   // Runs after every download, also a failed one: the place of the stakes check.
   void CheckAfterDownload();
   // Start-up: false when the stakes file cannot be held (MustQuit).
@@ -107,11 +97,16 @@ class TStakesRoom {
   void SortAndSaveRatings();
   void SaveTablesOrRestore(TTablesArray previous);
   void RequireTablesTab() const;
-  TStakesFile Stakes_{Ws_.DataFile(StakesFileExt)};
+  TStakesFile File_{Ws_.DataFile(StakesFileExt)};
   TRatings Ratings_;
   TTablesArray Tables_;
   int RatingsSortColumn_ = RatingDefaultSortColumn;
   bool RatingsSortDescending_ = true;
 };
+
+// The stakes file and its check for the other rooms (TRoomBase).
+inline TStakesFile& TRoomBase::StakesFile() const { return Ws_.Stakes().File_; }
+inline int TRoomBase::StakesCheckNow() const { return Ws_.Stakes().CheckNow(); }
+inline void TRoomBase::StakesAfterDownload() const { Ws_.Stakes().CheckAfterDownload(); }
 
 }  // namespace vexa

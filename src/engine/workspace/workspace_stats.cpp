@@ -29,43 +29,43 @@ TWindowBounds WindowOf(const TDrawsArchive& archive, int windowLength) {
 }  // namespace
 
 int TStatsRoom::MethodIndex(const std::string& code) const {
-  const int i = code.empty() ? -1 : Ws_.Stats_.IndexOfCode(code);
+  const int i = code.empty() ? -1 : Stats().IndexOfCode(code);
   if (i < 0) throw EVexaError(Format(Tr("Метод расчета статистики \"%s\" не найден!"), {code}));
   return i;
 }
 
 TStatRows TStatsRoom::Recalculate(int methodIndex, int windowLength, bool prefetch) {
-  if (methodIndex < 0 || methodIndex >= Ws_.Stats_.Count())
+  if (methodIndex < 0 || methodIndex >= Stats().Count())
     throw EVexaError(Format(Tr(NoMethodSelectedFormat), {StatKindListName}));
-  if (Ws_.Archive_.Empty()) throw EVexaError(Tr("Архив тиражей пуст!"));
-  TWorkspace::TOperation op(Ws_, prefetch ? TChanges{ChangeCombs} : TChanges{0});
+  if (Archive().Empty()) throw EVexaError(Tr("Архив тиражей пуст!"));
+  TOperation op(Ws_, prefetch ? TChanges{ChangeCombs} : TChanges{0});
   TStatRowsParams params;
-  params.WindowLength = windowLength > 0 ? windowLength : Ws_.Window_.DrawsStatLen;
-  params.DrawsOffset = Ws_.Archive_.DrawsOffset();
+  params.WindowLength = windowLength > 0 ? windowLength : Window().DrawsStatLen;
+  params.DrawsOffset = Archive().DrawsOffset();
   params.Sorted = Ws_.Draws().Sorted();
-  params.ShowTotalLine = Ws_.Window_.ShowTotalLine;
+  params.ShowTotalLine = Window().ShowTotalLine;
   Ws_.SetStatus(Tr(StatCalcStatus));
-  const auto stat = Ws_.Stats_.CreateStat(methodIndex);
+  const auto stat = Stats().CreateStat(methodIndex);
   std::optional<TFullSet> fullSet;
   bool failed = false;
-  if (prefetch && Ws_.Stats_.IsFullSetComputable(methodIndex)) {
+  if (prefetch && Stats().IsFullSetComputable(methodIndex)) {
     // A missing file is counted over the full set, which passes the list through the undo copy.
     const TFullSetPlace place = FullSetPlace();
-    if (FullSetFileExists(place.FileOf(Ws_.Stats_.Items(methodIndex).Code()))) {
-      fullSet = vexa::OpenFullSetFile(Ws_.Stats_, methodIndex, place, true, Ws_.Relay_, &failed);
+    if (FullSetFileExists(place.FileOf(Stats().Items(methodIndex).Code()))) {
+      fullSet = vexa::OpenFullSetFile(Stats(), methodIndex, place, true, Relay(), &failed);
     } else {
-      TFullListScope full(Ws_.Combs().Combs_);
-      fullSet = vexa::OpenFullSetFile(Ws_.Stats_, methodIndex, place, true, Ws_.Relay_, &failed);
+      TFullListScope full(CombsList());
+      fullSet = vexa::OpenFullSetFile(Stats(), methodIndex, place, true, Relay(), &failed);
     }
   }
-  TStatRows rows = RecalculateStat(*stat, Ws_.Stats_.Config.Cdl, params, fullSet ? &*fullSet : nullptr);
+  TStatRows rows = RecalculateStat(*stat, Stats().Config.Cdl, params, fullSet ? &*fullSet : nullptr);
   rows.FullSetFailed = failed;
   return rows;
 }
 
 TStatDrawArray TStatsRoom::SelectValues(int methodIndex, const TStatRows& rows,
                                         const std::vector<std::string>& texts) const {
-  const auto stat = Ws_.Stats_.CreateStat(methodIndex);
+  const auto stat = Stats().CreateStat(methodIndex);
   std::vector<bool> selected(rows.Rows.size(), false);
   for (const std::string& value : texts) {
     bool found = false;
@@ -98,24 +98,24 @@ TStatDrawArray TStatsRoom::SelectValues(int methodIndex, const TStatRows& rows,
 }
 
 std::vector<std::pair<int32_t, int64_t>> TStatsRoom::Graph(int methodIndex, int windowLength) const {
-  if (methodIndex < 0 || methodIndex >= Ws_.Stats_.Count())
+  if (methodIndex < 0 || methodIndex >= Stats().Count())
     throw EVexaError(Format(Tr(NoMethodSelectedFormat), {StatKindListName}));
-  if (!Ws_.Stats_.HasGraph(methodIndex))
-    throw EVexaError(Format(Tr("У метода расчета статистики \"%s\" нет графика!"), {Ws_.Stats_.Items(methodIndex).Code()}));
-  if (Ws_.Archive_.Empty()) throw EVexaError(Tr("Архив тиражей пуст!"));
-  const TWindowBounds w = WindowOf(Ws_.Archive_, windowLength > 0 ? windowLength : Ws_.Window_.DrawsStatLen);
-  const auto stat = Ws_.Stats_.CreateStat(methodIndex);
+  if (!Stats().HasGraph(methodIndex))
+    throw EVexaError(Format(Tr("У метода расчета статистики \"%s\" нет графика!"), {Stats().Items(methodIndex).Code()}));
+  if (Archive().Empty()) throw EVexaError(Tr("Архив тиражей пуст!"));
+  const TWindowBounds w = WindowOf(Archive(), windowLength > 0 ? windowLength : Window().DrawsStatLen);
+  const auto stat = Stats().CreateStat(methodIndex);
   std::vector<std::pair<int32_t, int64_t>> points;
   points.reserve(static_cast<size_t>(w.Last - w.First + 1));
   for (int i = w.First; i <= w.Last; ++i)
-    points.emplace_back(Ws_.Archive_.Draws()[static_cast<size_t>(i)].Number, stat->GraphValueOfDraw(i, w.Last, Ws_.Draws().Sorted()));
+    points.emplace_back(Archive().Draws()[static_cast<size_t>(i)].Number, stat->GraphValueOfDraw(i, w.Last, Ws_.Draws().Sorted()));
   return points;
 }
 
 TStatInfo TStatsRoom::DrawInfo(int drawNumber) const {
-  const int index = Ws_.Archive_.IndexOfDrawNumber(drawNumber);
+  const int index = Archive().IndexOfDrawNumber(drawNumber);
   if (index < 0) throw EVexaError(Format(Tr("Тираж № %d в архиве не найден!"), {drawNumber}));
-  return vexa::DrawInfo(Ws_.Stats_, index, Ws_.Draws().Sorted());
+  return vexa::DrawInfo(Stats(), index, Ws_.Draws().Sorted());
 }
 
 TStatInfo TStatsRoom::CombInfo(const TComb& comb) const {
@@ -124,31 +124,31 @@ TStatInfo TStatsRoom::CombInfo(const TComb& comb) const {
     if (n < 1 || n > MaxNumber || seen[n]) throw EVexaError(Format(Tr("Некорректная комбинация: \"%s\"!"), {CombToText(comb)}));
     seen[n] = true;
   }
-  return CombinationInfo(Ws_.Stats_, comb, Ws_.Archive_.DrawsOffset(), Ws_.Draws().Sorted());
+  return CombinationInfo(Stats(), comb, Archive().DrawsOffset(), Ws_.Draws().Sorted());
 }
 
 void TStatsRoom::DrawsStatePrefetchsEnabled() {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  Ws_.WriteWindowFlag("PrefetchsEnabled", !Ws_.Window_.PrefetchsEnabled, Ws_.Window_.PrefetchsEnabled);
+  TOperation op(Ws_, ChangeSettings);
+  WriteWindowFlag("PrefetchsEnabled", !Window().PrefetchsEnabled, Window().PrefetchsEnabled);
 }
 
 std::vector<TFullSetCreated> TStatsRoom::FullSetBuild(const std::vector<int>& methods, bool force) {
-  TWorkspace::TOperation op(Ws_, ChangeCombs);
+  TOperation op(Ws_, ChangeCombs);
   const TFullSetPlace place = FullSetPlace();
-  if (methods.empty()) return vexa::RefreshFullSetFiles(Ws_.Stats_, place, true, force ? AllStatGroups : 0u, true, Ws_.Relay_);
+  if (methods.empty()) return vexa::RefreshFullSetFiles(Stats(), place, true, force ? AllStatGroups : 0u, true, Relay());
   std::vector<int> unique;
   for (int i : methods) {
-    if (i < 0 || i >= Ws_.Stats_.Count()) throw EVexaError(Format(Tr(NoMethodSelectedFormat), {StatKindListName}));
-    if (!Ws_.Stats_.IsFullSetComputable(i))
+    if (i < 0 || i >= Stats().Count()) throw EVexaError(Format(Tr(NoMethodSelectedFormat), {StatKindListName}));
+    if (!Stats().IsFullSetComputable(i))
       throw EVexaError(Format(Tr("Метод расчета статистики \"%s\" не участвует в сравнении с полным набором комбинаций!"),
-                              {Ws_.Stats_.Items(i).Code()}));
+                              {Stats().Items(i).Code()}));
     if (std::find(unique.begin(), unique.end(), i) == unique.end()) unique.push_back(i);
   }
   std::vector<TFullSetCreated> made;
   for (int i : unique) {
-    const auto file = place.FileOf(Ws_.Stats_.Items(i).Code());
+    const auto file = place.FileOf(Stats().Items(i).Code());
     if (!force && FullSetFileExists(file)) continue;
-    const auto set = CreateFullSetFile(Ws_.Stats_, i, place, Ws_.Relay_);
+    const auto set = CreateFullSetFile(Stats(), i, place, Relay());
     made.push_back(TFullSetCreated{i, file, !set.has_value(), set ? static_cast<int>(set->Records.size()) : 0});
   }
   return made;

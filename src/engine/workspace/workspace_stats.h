@@ -18,15 +18,13 @@
 #include "stats/full_set.h"
 #include "stats/stat_info.h"
 #include "stats/stat_rows.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TStatsRoom {
+class TStatsRoom : public TRoomBase {
  public:
-  explicit TStatsRoom(TWorkspace& ws) : Ws_(ws) {}
-  TStatsRoom(const TStatsRoom&) = delete;
-  TStatsRoom& operator=(const TStatsRoom&) = delete;
+  explicit TStatsRoom(TWorkspace& ws) : TRoomBase(ws) {}
 
   // The method whose code is `code`; throws when none is registered.
   int MethodIndex(const std::string& code) const;
@@ -48,7 +46,7 @@ class TStatsRoom {
   // ---- Full-set files -------------------------------------------------------------
   // Counting a file passes the list through the undo copy: the list comes
   // back unchanged and an earlier undo copy is lost.
-  TFullSetPlace FullSetPlace() const { return {Ws_.DataDir_, ProgramBaseName}; }
+  TFullSetPlace FullSetPlace() const { return {Ws_.DataDir(), ProgramBaseName}; }
   // Toggles the comparison with the full set of combinations, stored at once.
   void DrawsStatePrefetchsEnabled();
   std::optional<TFullSet> OpenFullSetFile(int methodIndex);
@@ -104,17 +102,6 @@ class TStatsRoom {
   std::string HelpPage(int methodIndex) const;
 
  private:
-  friend class TWorkspace;
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
-  TWorkspace& Ws_;
   void RebuildStatLists();
   void SaveFavouritesAndRebuild();
   std::filesystem::path HelpFolder_;

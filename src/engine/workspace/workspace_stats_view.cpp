@@ -17,11 +17,11 @@ namespace vexa {
 
 std::vector<int> TStatsRoom::MethodList() const {
   std::vector<int> list;
-  for (int i = 0; i < Ws_.Stats_.Count(); ++i)
-    if (Ws_.Stats_.IsAvailable(i) && Ws_.Stats_.IsFavourite(i)) list.push_back(i);
-  if (Ws_.Stats_.Ordered) {
-    std::vector<std::string> captions(static_cast<size_t>(Ws_.Stats_.Count()));
-    for (int i : list) captions[static_cast<size_t>(i)] = Ws_.Stats_.ListCaption(i, true);
+  for (int i = 0; i < Stats().Count(); ++i)
+    if (Stats().IsAvailable(i) && Stats().IsFavourite(i)) list.push_back(i);
+  if (Stats().Ordered) {
+    std::vector<std::string> captions(static_cast<size_t>(Stats().Count()));
+    for (int i : list) captions[static_cast<size_t>(i)] = Stats().ListCaption(i, true);
     std::stable_sort(list.begin(), list.end(), [&](int a, int b) {
       return CompareTextNoCase(captions[static_cast<size_t>(a)], captions[static_cast<size_t>(b)]) < 0;
     });
@@ -30,17 +30,17 @@ std::vector<int> TStatsRoom::MethodList() const {
 }
 
 void TStatsRoom::DrawsStatShowTotalLine() {
-  if (!Ws_.Window_.PrefetchsEnabled)
+  if (!Window().PrefetchsEnabled)
     throw EVexaError(Tr("График идеального распределения строится только при сравнении с полным набором комбинаций!"));
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  Ws_.WriteWindowFlag("ShowTotalLine", !Ws_.Window_.ShowTotalLine, Ws_.Window_.ShowTotalLine);
+  TOperation op(Ws_, ChangeSettings);
+  WriteWindowFlag("ShowTotalLine", !Window().ShowTotalLine, Window().ShowTotalLine);
 }
 
 std::vector<TStatsRoom::TFavouriteGroup> TStatsRoom::FavouriteTree() const {
   std::vector<TFavouriteGroup> groups;
-  for (int i = 0; i < Ws_.Stats_.Count(); ++i) {
-    if (!Ws_.Stats_.IsAvailable(i)) continue;
-    const std::string heading = GroupHeading(Ws_.Stats_.Items(i).StatClass->Group);
+  for (int i = 0; i < Stats().Count(); ++i) {
+    if (!Stats().IsAvailable(i)) continue;
+    const std::string heading = GroupHeading(Stats().Items(i).StatClass->Group);
     auto g = std::find_if(groups.begin(), groups.end(),
                           [&](const TFavouriteGroup& x) { return CompareTextNoCase(x.Heading, heading) == 0; });
     if (g == groups.end()) g = groups.insert(groups.end(), TFavouriteGroup{heading, {}});
@@ -64,48 +64,48 @@ void ApplyNames(TStatList& stats, const std::vector<std::pair<int, std::string>>
 void TStatsRoom::RebuildStatLists() {
   // Registration again: the settings change the parameter ranges and captions.
   std::vector<std::pair<std::string, TStatMethod>> kept;
-  for (int i = 0; i < Ws_.Stats_.Count(); ++i) kept.emplace_back(Ws_.Stats_.Items(i).Code(), Ws_.Stats_.Items(i));
+  for (int i = 0; i < Stats().Count(); ++i) kept.emplace_back(Stats().Items(i).Code(), Stats().Items(i));
   // Registration resets the options too.
-  const bool all = Ws_.Stats_.AllFavourite, ordered = Ws_.Stats_.Ordered, group = Ws_.Stats_.ShowGroupName,
-             flags = Ws_.Stats_.ShowMethodFlags;
-  Ws_.Stats_.RegisterAll();
-  Ws_.Stats_.MarkAllFavourite();
-  Ws_.Stats_.AllFavourite = all;
-  Ws_.Stats_.Ordered = ordered;
-  Ws_.Stats_.ShowGroupName = group;
-  Ws_.Stats_.ShowMethodFlags = flags;
+  const bool all = Stats().AllFavourite, ordered = Stats().Ordered, group = Stats().ShowGroupName,
+             flags = Stats().ShowMethodFlags;
+  Stats().RegisterAll();
+  Stats().MarkAllFavourite();
+  Stats().AllFavourite = all;
+  Stats().Ordered = ordered;
+  Stats().ShowGroupName = group;
+  Stats().ShowMethodFlags = flags;
   for (const auto& [code, m] : kept) {
-    const int i = Ws_.Stats_.IndexOfCode(code);
+    const int i = Stats().IndexOfCode(code);
     if (i < 0) continue;
-    Ws_.Stats_.Items(i).Favourite = m.Favourite;
-    Ws_.Stats_.Items(i).CustomName = m.CustomName;
+    Stats().Items(i).Favourite = m.Favourite;
+    Stats().Items(i).CustomName = m.CustomName;
   }
 }
 
 void TStatsRoom::FavouritesApply(const TFavouritesEdit& edit) {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
+  TOperation op(Ws_, ChangeSettings);
   Ws_.SetStatus(Tr("Подождите пожалуйста..."));
-  ApplyNames(Ws_.Stats_, edit.Names);
-  std::vector<bool> checked(static_cast<size_t>(Ws_.Stats_.Count()), false);
+  ApplyNames(Stats(), edit.Names);
+  std::vector<bool> checked(static_cast<size_t>(Stats().Count()), false);
   for (int i : edit.Checked)
-    if (i >= 0 && i < Ws_.Stats_.Count()) checked[static_cast<size_t>(i)] = true;
+    if (i >= 0 && i < Stats().Count()) checked[static_cast<size_t>(i)] = true;
   bool allShown = true;
-  for (int i = 0; i < Ws_.Stats_.Count(); ++i)
-    if (Ws_.Stats_.IsAvailable(i) && !checked[static_cast<size_t>(i)]) allShown = false;
+  for (int i = 0; i < Stats().Count(); ++i)
+    if (Stats().IsAvailable(i) && !checked[static_cast<size_t>(i)]) allShown = false;
   // Methods the tree does not show follow "all checked", so that checking everything stays "all".
-  for (int i = 0; i < Ws_.Stats_.Count(); ++i)
-    Ws_.Stats_.Items(i).Favourite = Ws_.Stats_.IsAvailable(i) ? checked[static_cast<size_t>(i)] : allShown;
-  Ws_.Stats_.NormaliseFavourites();
-  Ws_.Stats_.Ordered = edit.Ordered;
-  Ws_.Stats_.ShowGroupName = edit.ShowGroupName;
-  Ws_.Stats_.ShowMethodFlags = edit.ShowMethodFlags;
+  for (int i = 0; i < Stats().Count(); ++i)
+    Stats().Items(i).Favourite = Stats().IsAvailable(i) ? checked[static_cast<size_t>(i)] : allShown;
+  Stats().NormaliseFavourites();
+  Stats().Ordered = edit.Ordered;
+  Stats().ShowGroupName = edit.ShowGroupName;
+  Stats().ShowMethodFlags = edit.ShowMethodFlags;
   SaveFavouritesAndRebuild();
 }
 
 void TStatsRoom::SaveFavouritesAndRebuild() {
   // The lists follow the favourites in memory even when the file cannot be written.
   try {
-    Ws_.Stats_.SaveFavourites(Ws_.DataFile(FavouritesFileExt), true, false);
+    Stats().SaveFavourites(Ws_.DataFile(FavouritesFileExt), true, false);
   } catch (...) {
     RebuildStatLists();
     throw;
@@ -114,35 +114,35 @@ void TStatsRoom::SaveFavouritesAndRebuild() {
 }
 
 void TStatsRoom::FiltersReset() {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
+  TOperation op(Ws_, ChangeSettings);
   Ws_.SetStatus(Tr("Подождите пожалуйста..."));
-  Ws_.Stats_.MarkAllFavourite();
+  Stats().MarkAllFavourite();
   SaveFavouritesAndRebuild();
 }
 
 void TStatsRoom::FavouritesNamesImport(const std::filesystem::path& file) {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  Ws_.Stats_.LoadFavourites(file, false);
+  TOperation op(Ws_, ChangeSettings);
+  Stats().LoadFavourites(file, false);
 }
 
 void TStatsRoom::FavouritesNamesExport(const std::filesystem::path& file,
                                        const std::vector<std::pair<int, std::string>>& names) {
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   std::vector<std::string> before;
-  for (int i = 0; i < Ws_.Stats_.Count(); ++i) before.push_back(Ws_.Stats_.Items(i).CustomName);
-  ApplyNames(Ws_.Stats_, names);
+  for (int i = 0; i < Stats().Count(); ++i) before.push_back(Stats().Items(i).CustomName);
+  ApplyNames(Stats(), names);
   std::exception_ptr failure;
   try {
-    Ws_.Stats_.SaveFavourites(file, false, true);
+    Stats().SaveFavourites(file, false, true);
   } catch (...) {
     failure = std::current_exception();
   }
   // The names in memory are those of the favourites file again.
-  for (int i = 0; i < Ws_.Stats_.Count(); ++i) Ws_.Stats_.Items(i).CustomName = before[static_cast<size_t>(i)];
+  for (int i = 0; i < Stats().Count(); ++i) Stats().Items(i).CustomName = before[static_cast<size_t>(i)];
   const std::filesystem::path own = Ws_.DataFile(FavouritesFileExt);
   std::error_code ec;
   try {
-    if (std::filesystem::exists(own, ec)) Ws_.Stats_.LoadFavourites(own, false);
+    if (std::filesystem::exists(own, ec)) Stats().LoadFavourites(own, false);
   } catch (...) {
     if (!failure) failure = std::current_exception();
   }
@@ -171,7 +171,7 @@ void TStatsRoom::EditShredding(const TShredding& shredding) {
       throw EVexaError(Format(Tr("Формула %d: количество знаков после запятой от %d до %d!"),
                               {k + 1, ShreddingMinDigits, ShreddingMaxDigits}));
   }
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
+  TOperation op(Ws_, ChangeSettings);
   TShredding trimmed = shredding;
   for (std::string& f : trimmed.Formulas) f = std::string(Trim(f));
   Ws_.SetStatus(Tr("Сохранение файла конфигурации..."));
@@ -182,12 +182,12 @@ void TStatsRoom::EditShredding(const TShredding& shredding) {
   } catch (const EVexaError& e) {
     throw EVexaError(Format(Tr(ConfigWriteErrorFormat), {std::string(e.what())}));
   }
-  Ws_.Stats_.Shredding = trimmed;
+  Stats().Shredding = trimmed;
   RebuildStatLists();
   unsigned shr = 0;
   for (int g = 0; g < StatGroupCount; ++g)
     if (GroupId(g) == "shr") shr = 1u << g;
-  if (Ws_.Window_.PrefetchsEnabled) RefreshFullSetFiles(false, shr);
+  if (Window().PrefetchsEnabled) RefreshFullSetFiles(false, shr);
 }
 
 void TStatsRoom::SetHelpFolder(const std::filesystem::path& folder) {
@@ -200,12 +200,12 @@ void TStatsRoom::SetHelpFolder(const std::filesystem::path& folder) {
       std::filesystem::exists(folder / language->Abbr / "index.html", ec))
     HelpFolder_ = folder / language->Abbr;
   const std::filesystem::path guide = HelpFolder_ / "index.html";
-  Ws_.Stats_.HelpFile = !folder.empty() && std::filesystem::exists(guide, ec) ? guide.string() : std::string();
+  Stats().HelpFile = !folder.empty() && std::filesystem::exists(guide, ec) ? guide.string() : std::string();
 }
 
 std::string TStatsRoom::HelpPage(int methodIndex) const {
-  if (HelpFolder_.empty() || methodIndex < 0 || methodIndex >= Ws_.Stats_.Count()) return {};
-  const TStatMethod& m = Ws_.Stats_.Items(methodIndex);
+  if (HelpFolder_.empty() || methodIndex < 0 || methodIndex >= Stats().Count()) return {};
+  const TStatMethod& m = Stats().Items(methodIndex);
   const std::filesystem::path page = HelpFolder_ / ("Filters_1049_" + HelpTopicFor(*m.StatClass, m.Param) + ".htm");
   std::error_code ec;
   return std::filesystem::exists(page, ec) ? page.string() : std::string();

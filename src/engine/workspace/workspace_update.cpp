@@ -16,7 +16,7 @@
 namespace vexa {
 
 std::filesystem::path TExportRoom::WorkbookFile(const TExportParams& params) const {
-  const std::filesystem::path folder = Ws_.DataDir_ / "Excel";
+  const std::filesystem::path folder = Ws_.DataDir() / "Excel";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec) throw EVexaError(Tr(ExportErrorText), Format(Tr("Ошибка создания папки \"%s\"!"), {folder.string()}));
@@ -52,7 +52,7 @@ int TUpdateRoom::Check(const std::filesystem::path& programFile, bool silent, in
   const std::string address = configAddress.empty() ? ConfigAddress() : configAddress;
   if (address.empty()) {
     if (silent) return UpdateNothing;
-    Ws_.Relay_.Message(TMessageKind::Error, Tr("Ошибка поиска обновлений!"),
+    Relay().Message(TMessageKind::Error, Tr("Ошибка поиска обновлений!"),
                        Tr("Адрес сервера обновлений не задан (раздел [Update], ключ ConfigUrl файла настроек)"));
     return UpdateError;
   }
@@ -63,20 +63,20 @@ int TUpdateRoom::Check(const std::filesystem::path& programFile, bool silent, in
   env.RunningVersion = ProgramVersion();
   const TLanguage* language = LanguageOf(languageId != 0 ? languageId : InterfaceLanguage());
   env.LanguageAbbreviation = language != nullptr ? language->Abbr : "RUS";
-  env.Tls = TlsOptionsOf(Ws_.Draws().Http_, Ws_.DataDir_);
+  env.Tls = TlsOptionsOf(Ws_.Draws().Http(), Ws_.DataDir());
   try {
     env.TrustedKeysPem = TrustedUpdateKeys(Ws_.DataFile(SettingsFileExt));
   } catch (const std::exception& e) {
-    if (!silent) Ws_.Relay_.Message(TMessageKind::Error, Tr("Ошибка поиска обновлений!"), e.what());
+    if (!silent) Relay().Message(TMessageKind::Error, Tr("Ошибка поиска обновлений!"), e.what());
     return UpdateError;
   }
-  TUpdater updater(std::move(env), Ws_.Relay_);
+  TUpdater updater(std::move(env), Relay());
   return updater.CheckForUpdates(address, silent, languageId, confirm);
 }
 
 void TUpdateRoom::AutoSelfUpdate() {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  Ws_.WriteWindowFlag("AutoUpdates", !Ws_.Window_.AutoUpdates, Ws_.Window_.AutoUpdates);
+  TOperation op(Ws_, ChangeSettings);
+  WriteWindowFlag("AutoUpdates", !Window().AutoUpdates, Window().AutoUpdates);
 }
 
 }  // namespace vexa

@@ -7,15 +7,13 @@
 #include <string>
 
 #include "update/update.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TUpdateRoom {
+class TUpdateRoom : public TRoomBase {
  public:
-  explicit TUpdateRoom(TWorkspace& ws) : Ws_(ws) {}
-  TUpdateRoom(const TUpdateRoom&) = delete;
-  TUpdateRoom& operator=(const TUpdateRoom&) = delete;
+  explicit TUpdateRoom(TWorkspace& ws) : TRoomBase(ws) {}
 
   // The configuration's address: [Update] ConfigUrl of the settings file,
   // else the project site (WEB MainSite) + UpdateConfigPath; "" for none.
@@ -29,19 +27,6 @@ class TUpdateRoom {
                       const std::string& configAddress = {});
   // Toggles AutoUpdates and writes it to the window settings file at once.
   void AutoSelfUpdate();
-
- private:
-  friend class TWorkspace;
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TWindowRoom;
-  TWorkspace& Ws_;
 };
 
 }  // namespace vexa

@@ -8,56 +8,56 @@
 namespace vexa {
 
 void TViewsRoom::ViewColorCard() {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  Ws_.WriteWindowFlag("ColorCard", !Ws_.Window_.ColorCard, Ws_.Window_.ColorCard);
+  TOperation op(Ws_, ChangeSettings);
+  WriteWindowFlag("ColorCard", !Window().ColorCard, Window().ColorCard);
 }
 
 void TViewsRoom::ViewColorCardSequences() {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  Ws_.WriteWindowFlag("ColorCardSequences", !Ws_.Window_.ColorCardSequences, Ws_.Window_.ColorCardSequences);
+  TOperation op(Ws_, ChangeSettings);
+  WriteWindowFlag("ColorCardSequences", !Window().ColorCardSequences, Window().ColorCardSequences);
 }
 
 void TViewsRoom::ViewShemaGradient() {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  Ws_.WriteWindowFlag("LayoutGradient", !Ws_.Window_.LayoutGradient, Ws_.Window_.LayoutGradient);
+  TOperation op(Ws_, ChangeSettings);
+  WriteWindowFlag("LayoutGradient", !Window().LayoutGradient, Window().LayoutGradient);
 }
 
 void TViewsRoom::TabGraps() {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  Ws_.WriteWindowFlag("TabGraphs", !Ws_.Window_.TabGraphs, Ws_.Window_.TabGraphs);
+  TOperation op(Ws_, ChangeSettings);
+  WriteWindowFlag("TabGraphs", !Window().TabGraphs, Window().TabGraphs);
 }
 
 void TViewsRoom::TabCard() {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  Ws_.WriteWindowFlag("TabCard", !Ws_.Window_.TabCard, Ws_.Window_.TabCard);
+  TOperation op(Ws_, ChangeSettings);
+  WriteWindowFlag("TabCard", !Window().TabCard, Window().TabCard);
 }
 
 void TViewsRoom::TabLayout() {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  Ws_.WriteWindowFlag("TabLayout", !Ws_.Window_.TabLayout, Ws_.Window_.TabLayout);
+  TOperation op(Ws_, ChangeSettings);
+  WriteWindowFlag("TabLayout", !Window().TabLayout, Window().TabLayout);
 }
 
 TViewsRoom::TViewLengths TViewsRoom::Lengths() const {
   TViewLengths l;
-  l.LayoutLen = Ws_.Window_.LayoutLen;
-  l.Compare = {Ws_.Window_.LayoutCompareLen1, Ws_.Window_.LayoutCompareLen2, Ws_.Window_.LayoutCompareLen3,
-               Ws_.Window_.LayoutCompareLen4, Ws_.Window_.LayoutCompareLen5};
-  l.DrawsGraphLen = Ws_.Window_.DrawsGraphLen;
-  l.LayoutCompareHeight = Ws_.Window_.LayoutCompareHeight;
+  l.LayoutLen = Window().LayoutLen;
+  l.Compare = {Window().LayoutCompareLen1, Window().LayoutCompareLen2, Window().LayoutCompareLen3,
+               Window().LayoutCompareLen4, Window().LayoutCompareLen5};
+  l.DrawsGraphLen = Window().DrawsGraphLen;
+  l.LayoutCompareHeight = Window().LayoutCompareHeight;
   return l;
 }
 
 void TViewsRoom::SetLengths(const TViewLengths& lengths) {
   // A length below 1 (a damaged file, a cleared edit) would give an empty window.
   auto len = [](int32_t v) { return std::max<int32_t>(1, v); };
-  Ws_.Window_.LayoutLen = len(lengths.LayoutLen);
-  Ws_.Window_.LayoutCompareLen1 = len(lengths.Compare[0]);
-  Ws_.Window_.LayoutCompareLen2 = len(lengths.Compare[1]);
-  Ws_.Window_.LayoutCompareLen3 = len(lengths.Compare[2]);
-  Ws_.Window_.LayoutCompareLen4 = len(lengths.Compare[3]);
-  Ws_.Window_.LayoutCompareLen5 = len(lengths.Compare[4]);
-  Ws_.Window_.DrawsGraphLen = len(lengths.DrawsGraphLen);
-  Ws_.Window_.LayoutCompareHeight = std::max<int32_t>(0, lengths.LayoutCompareHeight);
+  Window().LayoutLen = len(lengths.LayoutLen);
+  Window().LayoutCompareLen1 = len(lengths.Compare[0]);
+  Window().LayoutCompareLen2 = len(lengths.Compare[1]);
+  Window().LayoutCompareLen3 = len(lengths.Compare[2]);
+  Window().LayoutCompareLen4 = len(lengths.Compare[3]);
+  Window().LayoutCompareLen5 = len(lengths.Compare[4]);
+  Window().DrawsGraphLen = len(lengths.DrawsGraphLen);
+  Window().LayoutCompareHeight = std::max<int32_t>(0, lengths.LayoutCompareHeight);
 }
 
 TRepeatsWindowSettings TWindowRoom::RepeatsWindow() const {
@@ -69,14 +69,14 @@ TRepeatsWindowSettings TWindowRoom::RepeatsWindow() const {
 }
 
 void TWindowRoom::SaveRepeatsWindow(const TRepeatsWindowSettings& settings) {
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   TIniFile frm = LoadWindowSettings(Ws_.DataFile(WindowSettingsFileExt));
   WriteRepeatsWindowSettings(frm, settings);
   StoreWindowSettings(frm);
 }
 
 void TWindowRoom::SaveListsColumns(const std::vector<std::pair<std::string, TListColumns>>& lists) {
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   TIniFile frm = LoadWindowSettings(Ws_.DataFile(WindowSettingsFileExt));
   for (const auto& [name, columns] : lists) vexa::SaveListColumns(frm, MainWindowSection, name, columns, false);
   StoreWindowSettings(frm);
@@ -87,7 +87,7 @@ TRestoredPlacement TWindowRoom::GraphWindowPlacement(const TScreenMetrics& scree
 }
 
 void TWindowRoom::SaveGraphWindowPlacement(const TWindowPlacement& placement, const TScreenMetrics& screen) {
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   TIniFile frm = LoadWindowSettings(Ws_.DataFile(WindowSettingsFileExt));
   SaveWindowPlacement(frm, GraphWindowSection, placement, screen);
   StoreWindowSettings(frm);

@@ -15,55 +15,55 @@ namespace vexa {
 static constexpr const char* GraphKindListName = "cbDrawsGraphType";
 
 TDrawsCard TViewsRoom::BuildCard() {
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   Ws_.SetStatus(Tr(CardBuildStatus));
-  return TDrawsCard(Ws_.Archive_.Draws());
+  return TDrawsCard(Archive().Draws());
 }
 
 TCardColorOptions TViewsRoom::CardColorOptions() const {
-  return {Ws_.Window_.ColorCard, Ws_.Window_.ColorCardSequences, Ws_.Stats_.Config.ChannelSize};
+  return {Window().ColorCard, Window().ColorCardSequences, Stats().Config.ChannelSize};
 }
 
 TLayoutGrid TViewsRoom::BuildLayout(int length) {
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   Ws_.SetStatus(Tr(LayoutBuildStatus));
-  return vexa::BuildLayout(Ws_.Archive_, length);
+  return vexa::BuildLayout(Archive(), length);
 }
 
 TCompareLists TViewsRoom::BuildCompareLists(const TCompareLengths& lengths) {
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   Ws_.SetStatus(Tr(LayoutBuildStatus));
-  return vexa::BuildCompareLists(Ws_.Archive_, lengths);
+  return vexa::BuildCompareLists(Archive(), lengths);
 }
 
 std::vector<int> TViewsRoom::GraphMethods() const {
   std::vector<int> methods;
-  for (int i = 0; i < Ws_.Stats_.Count(); ++i)
-    if (Ws_.Stats_.HasGraph(i)) methods.push_back(i);
+  for (int i = 0; i < Stats().Count(); ++i)
+    if (Stats().HasGraph(i)) methods.push_back(i);
   return methods;
 }
 
 TDrawsGraph TViewsRoom::Graph(int methodIndex, int length, bool showMarks) {
-  if (methodIndex < 0 || methodIndex >= Ws_.Stats_.Count() || !Ws_.Stats_.HasGraph(methodIndex))
+  if (methodIndex < 0 || methodIndex >= Stats().Count() || !Stats().HasGraph(methodIndex))
     throw EVexaError(Format(Tr(NoMethodSelectedFormat), {GraphKindListName}));
-  if (Ws_.Archive_.Empty()) return {};
-  TWorkspace::TOperation op(Ws_, 0);
+  if (Archive().Empty()) return {};
+  TOperation op(Ws_, 0);
   Ws_.SetStatus(Tr(DrawsGraphStatus));
-  const std::unique_ptr<TCustomStat> stat = Ws_.Stats_.CreateStat(methodIndex);
-  return BuildDrawsGraph(*stat, Ws_.Stats_.Items(methodIndex).FullName(), Ws_.Archive_.Draws(), Ws_.Archive_.DrawsOffset(),
+  const std::unique_ptr<TCustomStat> stat = Stats().CreateStat(methodIndex);
+  return BuildDrawsGraph(*stat, Stats().Items(methodIndex).FullName(), Archive().Draws(), Archive().DrawsOffset(),
                          length, Ws_.Draws().Sorted(), showMarks);
 }
 
 TRepeatsAnalysis TViewsRoom::AnalyzeRepeats(int drawsLength, int deep) {
-  if (Ws_.Archive_.Empty()) throw EVexaError(Tr("Архив тиражей пуст!"));
-  TWorkspace::TOperation op(Ws_, 0);
-  return vexa::AnalyzeRepeats(Ws_.Archive_.Draws(), drawsLength, deep, ViewsRandom_, Ws_.Relay_);
+  if (Archive().Empty()) throw EVexaError(Tr("Архив тиражей пуст!"));
+  TOperation op(Ws_, 0);
+  return vexa::AnalyzeRepeats(Archive().Draws(), drawsLength, deep, Random_, Relay());
 }
 
 TSumsDistribution TViewsRoom::TotalSumCombs() {
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   Ws_.SetStatus(Tr(SumsStatus));
-  return vexa::TotalSumCombs(Ws_.Archive_.Draws());
+  return vexa::TotalSumCombs(Archive().Draws());
 }
 
 void TViewsRoom::CardFilter(const TDrawsCard& card, const TGridRect& selection, bool del) {
@@ -77,15 +77,15 @@ void TViewsRoom::LayoutFilter(const TLayoutGrid& grid, const TGridRect& selectio
 }
 
 void TViewsRoom::GridFilter(bool layout, const TGridCells& cells, bool del) {
-  TWorkspace::TOperation op(Ws_, ChangeCombs);
-  Ws_.Combs().Combs_.SaveUndo(true);
+  TOperation op(Ws_, ChangeCombs);
+  CombsList().SaveUndo(true);
   const TFilterValues values = layout ? LayoutFilterValues(cells) : CardFilterValues(cells);
-  const std::unique_ptr<TCustomStat> stat = TstValuesClass.Create(Ws_.Stats_, 0);
+  const std::unique_ptr<TCustomStat> stat = TstValuesClass.Create(Stats(), 0);
   try {
-    ApplyFilter(Ws_.Combs().Combs_, *stat, values.Values, del, layout ? Tr(LayoutTabCaption) : Tr(CardTabCaption), values.Description,
-                FilterLastIndex(Ws_.Archive_.Count(), Ws_.Archive_.DrawsOffset()), Ws_.Draws().Sorted(), Ws_.Relay_);
+    ApplyFilter(CombsList(), *stat, values.Values, del, layout ? Tr(LayoutTabCaption) : Tr(CardTabCaption), values.Description,
+                FilterLastIndex(Archive().Count(), Archive().DrawsOffset()), Ws_.Draws().Sorted(), Relay());
   } catch (const EStopped&) {
-    Ws_.Combs().Combs_.RestoreUndo(false);  // the list as it was
+    CombsList().RestoreUndo(false);  // the list as it was
     throw;
   }
 }

@@ -20,15 +20,13 @@
 #include "views/grid_selection.h"
 #include "views/layout.h"
 #include "views/view_refresh.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TViewsRoom {
+class TViewsRoom : public TRoomBase {
  public:
-  explicit TViewsRoom(TWorkspace& ws) : Ws_(ws) {}
-  TViewsRoom(const TViewsRoom&) = delete;
-  TViewsRoom& operator=(const TViewsRoom&) = delete;
+  explicit TViewsRoom(TWorkspace& ws) : TRoomBase(ws) {}
 
   TDrawsCard BuildCard();
   // ColorCard, ColorCardSequences and the channel size of the settings.
@@ -42,7 +40,7 @@ class TViewsRoom {
   // Throws when the archive is empty (the command is disabled then).
   TRepeatsAnalysis AnalyzeRepeats(int drawsLength, int deep);
   TSumsDistribution TotalSumCombs();
-  void SeedRandom(uint64_t seed) { ViewsRandom_.seed(static_cast<std::mt19937::result_type>(seed)); }
+  void SeedRandom(uint64_t seed) { Random_.seed(static_cast<std::mt19937::result_type>(seed)); }
   // The views' switches (workspace_view_tabs.cpp), each stored at once:
   // ColorCard, ColorCardSequences, LayoutGradient and the tabs' visibility.
   void ViewColorCard();
@@ -80,21 +78,10 @@ class TViewsRoom {
   void LayoutFilterCells(const TGridCells& cells, bool del) { GridFilter(true, cells, del); }
 
  private:
-  friend class TWorkspace;
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
-  friend class TWindowRoom;
-  TWorkspace& Ws_;
   void CardFilter(const TDrawsCard& card, const TGridRect& selection, bool del);
   void LayoutFilter(const TLayoutGrid& grid, const TGridRect& selection, bool del);
   void GridFilter(bool layout, const TGridCells& cells, bool del);
-  std::mt19937 ViewsRandom_{std::random_device{}()};
+  std::mt19937 Random_{std::random_device{}()};
 };
 
 }  // namespace vexa

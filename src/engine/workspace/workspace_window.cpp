@@ -29,24 +29,24 @@ unsigned GroupBit(std::string_view id) {
 }  // namespace
 
 void TWindowRoom::ViewColorDraws() {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  Ws_.WriteWindowFlag("ColorDraws", !Ws_.Window_.ColorDraws, Ws_.Window_.ColorDraws);
+  TOperation op(Ws_, ChangeSettings);
+  WriteWindowFlag("ColorDraws", !Window().ColorDraws, Window().ColorDraws);
 }
 
 void TWindowRoom::ViewColorCombs() {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  Ws_.WriteWindowFlag("ColorCombs", !Ws_.Window_.ColorCombs, Ws_.Window_.ColorCombs);
+  TOperation op(Ws_, ChangeSettings);
+  WriteWindowFlag("ColorCombs", !Window().ColorCombs, Window().ColorCombs);
 }
 
 void TWindowRoom::AutoDownload(int mode) {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
+  TOperation op(Ws_, ChangeSettings);
   WriteWindowInt(Ws_.DataFile(WindowSettingsFileExt), MainWindowSection, "DownloadDrawsOnStart", mode);
-  Ws_.Window_.DownloadDrawsOnStart = mode;
+  Window().DownloadDrawsOnStart = mode;
 }
 
 void TWindowRoom::FirstRunDone() {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  Ws_.WriteWindowFlag("FirstRun", false, Ws_.Window_.FirstRun);
+  TOperation op(Ws_, ChangeSettings);
+  WriteWindowFlag("FirstRun", false, Window().FirstRun);
 }
 
 std::string TWindowRoom::CheckSegmentCell(std::string_view text, uint8_t& segment) {
@@ -75,17 +75,17 @@ void TWindowRoom::EditConfig(const TConfigData& config) {
       uint8_t unused = 0;
       throw EVexaError(CheckSegmentCell(std::to_string(s), unused));  // the cell's own message
     }
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  const TConfigData previous = Ws_.Stats_.Config;
-  Ws_.Stats_.Config = config;
-  Ws_.Stats_.SavedCdl = config.Cdl;
+  TOperation op(Ws_, ChangeSettings);
+  const TConfigData previous = Stats().Config;
+  Stats().Config = config;
+  Stats().SavedCdl = config.Cdl;
   Ws_.SetStatus(Tr(ConfigSavingStatus));
   WriteConfig(Ws_.DataFile(SettingsFileExt), config);
   unsigned groups = 0;
   if (previous.MatrixCols != config.MatrixCols) groups |= GroupBit("mtx");
   if (previous.ChannelSize != config.ChannelSize) groups |= GroupBit("grp");
   if (previous.MatrixSegments != config.MatrixSegments) groups |= GroupBit("sgm");
-  if (groups != 0 && Ws_.Window_.PrefetchsEnabled) Ws_.Statistics().RefreshFullSetFiles(false, groups);
+  if (groups != 0 && Window().PrefetchsEnabled) Ws_.Statistics().RefreshFullSetFiles(false, groups);
 }
 
 TRestoredPlacement TWindowRoom::Placement(const TScreenMetrics& screen) const {
@@ -99,24 +99,24 @@ void TWindowRoom::ReadListColumns(std::string_view list, TListColumns& columns) 
 }
 
 void TWindowRoom::SaveAtExit(const TWindowExitState& state) {
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   TIniFile frm = LoadWindowSettings(Ws_.DataFile(WindowSettingsFileExt));
   SaveWindowPlacement(frm, MainWindowSection, state.Placement, state.Screen);
-  Ws_.Window_.LeftPanelWidth = state.LeftPanelWidth;
-  Ws_.Window_.FiltersHeight = state.FiltersHeight;
-  WriteMainWindowExitSettings(frm, Ws_.Window_);
+  Window().LeftPanelWidth = state.LeftPanelWidth;
+  Window().FiltersHeight = state.FiltersHeight;
+  WriteMainWindowExitSettings(frm, Window());
   for (const auto& [name, columns] : state.Lists) {
     TListColumns stored = columns;
     // The ratings list keeps the ratings' sort order with its columns (read back by Open).
-    if (name == "lvRatings") stored.Sort = std::array<int32_t, 2>{Ws_.Stakes().RatingsSortColumn_, Ws_.Stakes().RatingsSortDescending_ ? 1 : 0};
+    if (name == "lvRatings") stored.Sort = std::array<int32_t, 2>{Ws_.Stakes().RatingsSortColumn(), Ws_.Stakes().RatingsSortDescending() ? 1 : 0};
     SaveListColumns(frm, MainWindowSection, name, stored, false);
   }
   StoreWindowSettings(frm);
 }
 
 void TWindowRoom::TabWeek() {
-  TWorkspace::TOperation op(Ws_, ChangeSettings);
-  Ws_.WriteWindowFlag("TabWeek", false, Ws_.Window_.TabWeek);
+  TOperation op(Ws_, ChangeSettings);
+  WriteWindowFlag("TabWeek", false, Window().TabWeek);
 }
 
 TWindowRoom::TWebPages TWindowRoom::WebPages() const {
@@ -124,7 +124,7 @@ TWindowRoom::TWebPages TWindowRoom::WebPages() const {
   auto read = [&](const char* key) { return std::string(Trim(ini.ReadString("WEB", key, ""))); };
   TWebPages pages;
   pages.LotoSite = read("LotoSite");
-  if (pages.LotoSite.empty()) pages.LotoSite = Ws_.Draws().Http_.ResultsBaseUrl;
+  if (pages.LotoSite.empty()) pages.LotoSite = Ws_.Draws().Http().ResultsBaseUrl;
   pages.MainSite = read("MainSite");
   pages.Blog = read("Blog");
   pages.VideoBlog = read("VideoBlog");

@@ -13,26 +13,24 @@
 #include <vector>
 
 #include "core/settings.h"
-#include "workspace/workspace.h"
+#include "workspace/workspace_room.h"
 
 namespace vexa {
 
-class TWindowRoom {
+class TWindowRoom : public TRoomBase {
  public:
-  explicit TWindowRoom(TWorkspace& ws) : Ws_(ws) {}
-  TWindowRoom(const TWindowRoom&) = delete;
-  TWindowRoom& operator=(const TWindowRoom&) = delete;
+  explicit TWindowRoom(TWorkspace& ws) : TRoomBase(ws) {}
 
   void ViewColorDraws();       // toggles ColorDraws
   void ViewColorCombs();       // toggles ColorCombs
   void AutoDownload(int mode);  // DownloadDrawsOnStart 0 ask, 1 download, 2 nothing
   void FirstRunDone();          // FirstRun stored as false
   // The spin beside "Исключить тиражи"; written at exit.
-  void SetDrawsExclude(int n) { Ws_.Window_.DrawsExclude = n < 0 ? 0 : n; }
+  void SetDrawsExclude(int n) { Window().DrawsExclude = n < 0 ? 0 : n; }
   // The online script library panel's height; written at exit.
-  void SetScriptLibraryHeight(int h) { Ws_.Window_.ScriptLibraryHeight = h < 0 ? 0 : h; }
+  void SetScriptLibraryHeight(int h) { Window().ScriptLibraryHeight = h < 0 ? 0 : h; }
   // The statistics tab's window length (at least 1); written at exit.
-  void SetDrawsStatLen(int n) { Ws_.Window_.DrawsStatLen = n < 1 ? 1 : n; }
+  void SetDrawsStatLen(int n) { Window().DrawsStatLen = n < 1 ? 1 : n; }
   // Interface languages (workspace_languages.cpp), modules beside `program`.
   // The language in use: the built-in one with "no-language", when Language
   // names no known locale or when its module is missing.
@@ -101,19 +99,6 @@ class TWindowRoom {
   static constexpr const char* GraphWindowSection = "TFormGraph";
   TRestoredPlacement GraphWindowPlacement(const TScreenMetrics& screen) const;
   void SaveGraphWindowPlacement(const TWindowPlacement& placement, const TScreenMetrics& screen);
-
- private:
-  friend class TWorkspace;
-  friend class TDrawsRoom;
-  friend class TCombsRoom;
-  friend class TStatsRoom;
-  friend class TScriptsRoom;
-  friend class TStakesRoom;
-  friend class TViewsRoom;
-  friend class TOnlineRoom;
-  friend class TExportRoom;
-  friend class TUpdateRoom;
-  TWorkspace& Ws_;
 };
 
 }  // namespace vexa

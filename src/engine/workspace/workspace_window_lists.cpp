@@ -8,7 +8,7 @@ void TWindowRoom::ReadWindowListColumns(std::string_view window, std::string_vie
 }
 
 void TWindowRoom::SaveWindowListColumns(std::string_view window, std::string_view list, const TListColumns& columns) {
-  TWorkspace::TOperation op(Ws_, 0);
+  TOperation op(Ws_, 0);
   TIniFile frm = LoadWindowSettings(Ws_.DataFile(WindowSettingsFileExt));
   SaveListColumns(frm, window, list, columns, false);
   StoreWindowSettings(frm);
