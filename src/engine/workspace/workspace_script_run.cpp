@@ -39,7 +39,8 @@ TScriptHost TScriptsRoom::ScriptHost(TMainWindowSettings& settings) {
                        Ws_.Stakes().Stakes_.ClearStakesFile();
                        Ws_.Stakes().Stakes_.ReopenStakesFile();
                      },
-                     Ws_.Overrides_.ScriptSpeedUps};
+                     Ws_.Overrides_.ScriptSpeedUps,
+                     Ws_.Overrides_.ScriptAheadWorkers};
 }
 
 void TScriptsRoom::RequireScriptIdle() const {
