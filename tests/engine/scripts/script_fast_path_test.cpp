@@ -127,9 +127,9 @@ const std::vector<std::string> BacktestLines = {
 };
 
 TScriptRun RunAhead(const std::vector<std::string>& script, int workers, int passes, bool stops,
-                    int stopAfter = -1) {
+                    int stopAfter = -1, int draws = 240) {
   return RunScriptTest(script, true,
-                       {.Folder = {.Draws = 240, .Seed = 13},
+                       {.Folder = {.Draws = draws, .Seed = 13},
                         .ScriptSeed = 5,
                         .Passes = passes,
                         .Stops = stops,
@@ -144,6 +144,9 @@ TScriptRun RunAhead(const std::vector<std::string>& script, int workers, int pas
 TEST(ScriptAhead, SameResultsAsPassAfterPass) {
   std::vector<std::string> withStop = BacktestLines;
   withStop.insert(withStop.begin() + 1, "FULL:0#STOP|TMF1#NUMS:20#CMV:3#SF:1| | | | | | |more than one: stop");
+  // On 241 draws its list keeps one combination at offsets 4 and 3, 29 at 2.
+  std::vector<std::string> laterStop = BacktestLines;
+  laterStop.push_back("FULL:0#STOP|TSD1#SUMS:20#LNO:#SC:30|TSD1#POS1:30#LNO:#SC:1| | | | | |stops in pass 3");
   std::vector<std::string> withError = BacktestLines;
   withError.push_back("FULL:0#FIRST|TMF1#NUMS:20#CMV:3#SF:1|TSD1#QQQQ:20#LNO:#ST:2| | | | | |no such method");
   const std::vector<std::string> families = {
@@ -161,17 +164,19 @@ TEST(ScriptAhead, SameResultsAsPassAfterPass) {
     int Passes;
     bool Stops;
     int PassesRun;
+    int Draws = 240;
   } cases[] = {
       {"backtest", BacktestLines, 5, false, 5},
       {"families", families, 3, false, 3},
       {"every group", ScriptOverEveryGroup(), 2, false, 2},
       {"STOP in the first pass", withStop, 4, true, 1},
+      {"STOP in pass 3 of 4", laterStop, 4, true, 3, 241},
       {"error in a later line", withError, 4, true, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
-    const TScriptRun one = RunAhead(c.Script, 0, c.Passes, c.Stops);
-    const TScriptRun ahead = RunAhead(c.Script, 2, c.Passes, c.Stops);
+    const TScriptRun one = RunAhead(c.Script, 0, c.Passes, c.Stops, -1, c.Draws);
+    const TScriptRun ahead = RunAhead(c.Script, 2, c.Passes, c.Stops, -1, c.Draws);
     EXPECT_FALSE(one.Result.Ahead);
     EXPECT_TRUE(ahead.Result.Ahead);
     ExpectSameRuns(one, ahead);
