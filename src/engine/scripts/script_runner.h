@@ -19,10 +19,12 @@
 // against the stakes before), stake checks and ratings, the log, progress,
 // a stop. A stop or an error leaves no effect of a later pass; what the
 // workers made of later passes is dropped. Answers and groups are shared
-// between the workers under locks (bits_list.h, comb_index.h: they depend
+// between the workers under locks (bit_list.h, comb_index.h: they depend
 // only on their keys). Other runs, lines that go on from the current list
-// and the plain path stay on the caller's thread. The stop flag is polled, together with
-// TUserInterface::StopRequested, before every step of every loop; a stop, a
+// and the plain path stay on the caller's thread.
+//
+// The stop flag is polled, together with TUserInterface::StopRequested,
+// before every step of every loop (and while waiting for a worker); a stop, a
 // "STOP" result or an error ends the run through the same clean-up as a
 // normal end. Errors in a line are shown once (error box) and stop the run;
 // the stakes made before stay.
