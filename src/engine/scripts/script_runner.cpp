@@ -36,8 +36,6 @@ std::string ScriptStatusText(const TScriptStatusBar& bar) {
   return s;
 }
 
-
-
 // ---- The run frame -------------------------------------------------------------------
 
 bool RequestScriptStop(TScriptRunState& state, TScriptLog& log, TUserInterface& ui, bool ask) {

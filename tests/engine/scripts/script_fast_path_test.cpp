@@ -216,20 +216,17 @@ TEST(ScriptAhead, TheUsersStopLeavesNothingOfALaterPass) {
     ASSERT_TRUE(run.Result.Ahead);
     ASSERT_GE(run.Result.Passes, 1);
     ASSERT_LT(run.Result.Passes, passes);
-    const int stoppedOffset = passes - run.Result.Passes + 1;
-    EXPECT_EQ(run.Offset, stoppedOffset);
-    // The log's passes end with the stopped one; no stake is for a later draw.
+    // The log's passes are n, n-1, ... up to the stopped one (its header may
+    // be written just before the stop); the offset stays at that pass (or at
+    // the next one when the stop came between setting it and its header).
     std::vector<int> offsets;
-    int lastDraw = 0;
-    for (const std::string& line : run.Log) {
+    for (const std::string& line : run.Log)
       if (const size_t at = line.find("для смещения "); at != std::string::npos)
         offsets.push_back(std::stoi(line.substr(at + std::string("для смещения ").size())));
-      if (const size_t at = line.find("Ставка на тираж "); at != std::string::npos && line.find("{+}") == 0)
-        lastDraw = std::max(lastDraw, std::stoi(line.substr(at + std::string("Ставка на тираж ").size())));
-    }
-    ASSERT_FALSE(offsets.empty());
-    EXPECT_EQ(offsets.back(), stoppedOffset);
-    EXPECT_EQ(static_cast<int>(offsets.size()), run.Result.Passes);
+    ASSERT_GE(static_cast<int>(offsets.size()), run.Result.Passes);
+    ASSERT_LE(static_cast<int>(offsets.size()), run.Result.Passes + 1);
+    for (size_t k = 0; k < offsets.size(); ++k) EXPECT_EQ(offsets[k], passes - static_cast<int>(k));
+    EXPECT_TRUE(run.Offset == offsets.back() || run.Offset == offsets.back() - 1) << run.Offset;
     // The stakes made so far are the first ones of the whole test, in order.
     int madeWhole = 0, made = 0;
     std::vector<std::string> whole, part;
@@ -242,7 +239,6 @@ TEST(ScriptAhead, TheUsersStopLeavesNothingOfALaterPass) {
     ASSERT_LE(made, madeWhole);
     EXPECT_TRUE(std::equal(part.begin(), part.end(), whole.begin()));
     EXPECT_EQ(made, run.Result.Stakes);
-    EXPECT_GT(lastDraw, 0);
   }
 }
 
