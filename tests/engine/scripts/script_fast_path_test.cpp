@@ -191,6 +191,15 @@ TEST(ScriptAhead, SameResultsAsPassAfterPass) {
   }
 }
 
+// More workers than cores: passes finish out of order and wait for their turn.
+TEST(ScriptAhead, MoreWorkersThanCores) {
+  const TScriptRun one = RunAhead(BacktestLines, 0, 6, false);
+  const TScriptRun ahead = RunAhead(BacktestLines, 5, 6, false);
+  EXPECT_TRUE(ahead.Result.Ahead);
+  ExpectSameRuns(one, ahead);
+  EXPECT_EQ(ahead.Result.Passes, 6);
+}
+
 // A script whose line goes on from the current list runs pass after pass.
 TEST(ScriptAhead, APassThatGoesOnFromTheLastRunsInOrder) {
   const std::vector<std::string> script = {
