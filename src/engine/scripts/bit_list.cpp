@@ -236,22 +236,33 @@ std::string TMatchCache::KeyOf(int method, const TStatDrawArray& values, int las
   return key;
 }
 
-TMatchAnswers& TMatchCache::Get(const std::string& key) {
+std::shared_ptr<TMatchAnswers> TMatchCache::Share(const std::string& key) {
   if (const auto it = Map_.find(key); it != Map_.end()) {
     Order_.splice(Order_.begin(), Order_, it->second);
     return it->second->second;
   }
+  auto fresh = [] {
+    auto answers = std::make_shared<TMatchAnswers>();
+    answers->Known.assign(TFullCombs::Words, 0);
+    answers->Kept.assign(TFullCombs::Words, 0);
+    return answers;
+  };
   if (!Order_.empty() && Order_.size() >= Capacity_) {
-    // The oldest answers make room; their memory is reused, already mapped.
     Map_.erase(Order_.back().first);
     Order_.splice(Order_.begin(), Order_, std::prev(Order_.end()));
     Order_.front().first = key;
-    std::fill(Order_.front().second.Known.begin(), Order_.front().second.Known.end(), 0);
-    std::fill(Order_.front().second.Kept.begin(), Order_.front().second.Kept.end(), 0);
-    Order_.front().second.Complete = false;
+    std::shared_ptr<TMatchAnswers>& answers = Order_.front().second;
+    if (answers.use_count() == 1) {
+      // The oldest answers make room; their memory is reused, already mapped.
+      std::fill(answers->Known.begin(), answers->Known.end(), 0);
+      std::fill(answers->Kept.begin(), answers->Kept.end(), 0);
+      answers->Complete = false;
+    } else {
+      // Another thread still reads them.
+      answers = fresh();
+    }
   } else {
-    Order_.emplace_front(key, TMatchAnswers{std::vector<uint64_t>(TFullCombs::Words, 0),
-                                            std::vector<uint64_t>(TFullCombs::Words, 0)});
+    Order_.emplace_front(key, fresh());
   }
   Map_[key] = Order_.begin();
   return Order_.front().second;

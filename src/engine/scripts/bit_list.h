@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <unordered_map>
@@ -84,10 +85,14 @@ struct TMatchAnswers {
   std::vector<uint64_t> Known;
   std::vector<uint64_t> Kept;
   bool Complete = false;  // Known holds every combination
+  // Held by the one filter that reads or fills them (passes may be
+  // filtered on several threads at once).
+  std::mutex Mutex{};
 };
 
 // Answers of earlier filters, newest use first; the oldest are forgotten
-// beyond the capacity (each takes about 2 MB).
+// beyond the capacity (each takes about 2 MB). Not locked itself: threads
+// that share one hold a lock around Share.
 class TMatchCache {
  public:
   explicit TMatchCache(size_t capacity = 96) : Capacity_(capacity) {}
@@ -96,12 +101,14 @@ class TMatchCache {
   // lastIndex, -1 when the answers do not depend on it.
   static std::string KeyOf(int method, const TStatDrawArray& values, int lastIndex, bool sorted, bool del);
   // The answers under this key, empty ones when there are none yet.
-  TMatchAnswers& Get(const std::string& key);
+  TMatchAnswers& Get(const std::string& key) { return *Share(key); }
+  // The same, kept alive for its holder even when the cache forgets it.
+  std::shared_ptr<TMatchAnswers> Share(const std::string& key);
   void Clear();
   size_t Size() const { return Map_.size(); }
 
  private:
-  using TEntry = std::pair<std::string, TMatchAnswers>;
+  using TEntry = std::pair<std::string, std::shared_ptr<TMatchAnswers>>;
   size_t Capacity_;
   std::list<TEntry> Order_;
   std::unordered_map<std::string, std::list<TEntry>::iterator> Map_;

@@ -48,11 +48,6 @@ std::string ScriptStatusText(const TScriptStatusBar& bar) {
   return s;
 }
 
-TScriptRunner::TScriptRunner(TScriptHost& host, TScriptRunState& state, TScriptLog& log)
-    : Host_(host), State_(state), Log_(log), Bits_(std::make_unique<TBits>()) {}
-
-TScriptRunner::~TScriptRunner() = default;
-
 // ---- The run frame -------------------------------------------------------------------
 
 bool RequestScriptStop(TScriptRunState& state, TScriptLog& log, TUserInterface& ui, bool ask) {
@@ -64,6 +59,8 @@ bool RequestScriptStop(TScriptRunState& state, TScriptLog& log, TUserInterface& 
 }
 
 bool TScriptRunner::Stopped() {
+  // A worker stops when its results are no longer wanted.
+  if (Rec_ != nullptr) return Rec_->Cancel->load(std::memory_order_relaxed);
   if (!State_.ScriptStopped && Host_.Ui.StopRequested()) {
     Log_.WritePadded(Tr(ScriptLogStoppedText), '#');
     State_.ScriptStopped = true;
@@ -91,8 +88,7 @@ void TScriptRunner::BeginRun() {
   ShownCycle_.clear();
   HeldBack_.clear();
   // Answers kept from an earlier run may no longer hold (settings, archive).
-  Bits_->Cache.Clear();
-  Bits_->Indexes.clear();
+  Bits_->Memory->Clear();
   Bits_->Active = false;
 }
 
@@ -146,7 +142,10 @@ TScriptRunResult TScriptRunner::Test(const std::vector<std::string>& lines, int 
   const TStatViewState view = Host_.StatView;
   const int offset = Host_.Archive.DrawsOffset();
   State_.ScriptCycle = 0;
+  StartAhead(lines, n);
+  result.Ahead = Ahead_ != nullptr;
   for (int v = n; v >= 1; --v) {
+    AheadPass_ = n - v;
     ++State_.ScriptCycle;
     ShowCycle();
     ShowText(Tr(ScriptRunningStatus));
@@ -162,6 +161,8 @@ TScriptRunResult TScriptRunner::Test(const std::vector<std::string>& lines, int 
     RunPassReporting(lines);
   }
   DeferSync_ = false;
+  // What the workers made of passes not taken is dropped.
+  StopAhead();
   try {
     SyncList();
   } catch (const std::exception& e) {
@@ -185,6 +186,7 @@ void TScriptRunner::RunPassReporting(const std::vector<std::string>& lines) {
 }
 
 void TScriptRunner::RunPass(const std::vector<std::string>& lines) {
+  AheadVariant_ = 0;
   Host_.Stakes.AppendRunSeparator();
   DropExclBuffers();
   Host_.Stats.SaveCdl();
@@ -279,6 +281,13 @@ void TScriptRunner::RunLine(int lineNumber, const std::string& line) {
 
 void TScriptRunner::RunVariant(int lineNumber, int v, int count, const TFilterSet& set, const TScriptOptions& options,
                                const std::string& comment) {
+  // The variant's filtering, done ahead by a worker: waiting for it is where
+  // a stop is seen before the variant begins.
+  std::unique_ptr<TAheadVariant> ahead;
+  if (Ahead_) {
+    ahead = TakeAhead();
+    if (Stopped()) return;
+  }
   const std::string setText = FormatFilterSet(set);
   if (LogOn()) {
     Log_.Write("");
@@ -290,11 +299,19 @@ void TScriptRunner::RunVariant(int lineNumber, int v, int count, const TFilterSe
   ShowText(Format(Tr("Фильтр %d из %d: %s"), {v, count, setText}));
 
   if (LogOn()) Log_.Write(Tr("Создание начального списка комбинаций..."));
-  BuildStartList(options);
-  if (LogOn()) Log_.Write(Format(Tr(ScriptListCountFormat), {ListCount()}));
-  if (Stopped()) return;
-
-  ApplyParts(set);
+  BuildStartList(options, ahead.get());
+  if (ahead) {
+    ApplyOutputs(ahead->Filters);
+    std::swap(Bits_->List, ahead->List);
+    Bits_->Active = true;
+    Bits_->Synced = false;
+    RecycleAhead(std::move(ahead->List));
+    if (ahead->Failed) throw EVexaError(ahead->Error);
+  } else {
+    if (LogOn()) Log_.Write(Format(Tr(ScriptListCountFormat), {ListCount()}));
+    if (Stopped()) return;
+    ApplyParts(set);
+  }
   if (Stopped()) return;
 
   MakeStakes(options, lineNumber, v, FormatScriptOptionsShort(options) + " + " + setText, comment);
@@ -304,11 +321,14 @@ void TScriptRunner::RunVariant(int lineNumber, int v, int count, const TFilterSe
   if (Host_.Settings.StakesCheckOnLine) CheckStakesNow();
 }
 
-void TScriptRunner::BuildStartList(const TScriptOptions& options) {
+void TScriptRunner::BuildStartList(const TScriptOptions& options, const TAheadVariant* ahead) {
   TCombsList& combs = Host_.Combs;
   const int type = options.StartCombsType;
   const bool excl = type == sctExcl && options.DrawsExclude > 0;
-  if ((type == sctFull || type == sctExcl) && UseBits()) {
+  if (ahead != nullptr) {
+    // A worker made the list; its bits come with the filters' outputs.
+    ApplyOutputs(ahead->Start);
+  } else if ((type == sctFull || type == sctExcl) && UseBits()) {
     StartBits(options);
     if (Stopped()) return;
   } else if (type == sctFull || type == sctExcl) {
@@ -335,6 +355,10 @@ void TScriptRunner::BuildStartList(const TScriptOptions& options) {
 // ---- Status bar ------------------------------------------------------------------------------
 
 void TScriptRunner::ShowStatus(const std::string& text, bool always, bool runBar) {
+  if (Rec_ != nullptr) {
+    Rec_->Add(TAheadOutput::Make(TAheadOutput::TKind::Status, text, {}, 0, runBar));
+    return;
+  }
   constexpr auto ShowInterval = std::chrono::milliseconds(250);
   const auto now = std::chrono::steady_clock::now();
   if (!always && LastShow_ != std::chrono::steady_clock::time_point{} && now - LastShow_ < ShowInterval) {

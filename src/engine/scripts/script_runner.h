@@ -8,9 +8,23 @@
 // then stakes from what is left. Stakes of a pass form one group in the
 // stakes file; they are checked after every variant or once per pass.
 //
-// Everything runs on the caller's thread (filter walks use helper threads
-// inside one step). The stop flag is polled, together with
-// TUserInterface::StopRequested, before every step of every loop; a stop, a
+// A test runs on the caller's thread, and when every line starts from the
+// full list (FULL or EXCL with the default generation), the filtering of
+// the next passes runs ahead on worker threads: each worker filters a whole
+// pass with its own lists and archive offset and records what the steps
+// give off (log lines, list operations, status texts, the statistics tab's
+// method and window length, the weight coefficients); the caller's thread
+// then takes the passes in order and applies those records together with
+// everything that must stay in order: stakes (RAND's generator, NEX's check
+// against the stakes before), stake checks and ratings, the log, progress,
+// a stop. A stop or an error leaves no effect of a later pass; what the
+// workers made of later passes is dropped. Answers and groups are shared
+// between the workers under locks (bit_list.h, comb_index.h: they depend
+// only on their keys). Other runs, lines that go on from the current list
+// and the plain path stay on the caller's thread.
+//
+// The stop flag is polled, together with TUserInterface::StopRequested,
+// before every step of every loop (and while waiting for a worker); a stop, a
 // "STOP" result or an error ends the run through the same clean-up as a
 // normal end. Errors in a line are shown once (error box) and stop the run;
 // the stakes made before stay.
@@ -51,6 +65,11 @@
 #include "stats/stat_rows.h"
 
 namespace vexa {
+
+class TBitList;
+struct TAheadOutput;
+struct TAheadVariant;
+struct TAheadRecord;
 
 // ---- Texts ------------------------------------------------------------------------
 
@@ -103,6 +122,7 @@ struct TScriptRunResult {
   int Stakes = 0;        // stakes added
   bool Stopped = false;  // by the Stop command, a "STOP" result or an error
   int Passes = 0;        // passes begun
+  bool Ahead = false;    // the passes were filtered ahead on worker threads
   std::filesystem::path LogFile;  // the execution log written in full, if any
   std::string LogError;           // the log's first failed write (shown already), or ""
 };
@@ -131,6 +151,9 @@ struct TScriptHost {
   // Lines that start from the full list keep it as bits while their
   // variants run (same stakes, log and list; off for comparison).
   bool SpeedUps = true;
+  // Threads that filter the passes of a test ahead (with SpeedUps):
+  // -1 one per core (at most 4, none on one core), 0 none.
+  int AheadWorkers = -1;
 };
 
 class TScriptRunner {
@@ -161,7 +184,7 @@ class TScriptRunner {
   void RunLine(int lineNumber, const std::string& line);
   void RunVariant(int lineNumber, int v, int count, const TFilterSet& set, const TScriptOptions& options,
                   const std::string& comment);
-  void BuildStartList(const TScriptOptions& options);
+  void BuildStartList(const TScriptOptions& options, const TAheadVariant* ahead = nullptr);
   void ApplyParts(const TFilterSet& set);
   void ApplyPart(const TFilterPart& part);
   void ApplyRows(TCustomStat& filterStat, int methodIndex, const TStatDrawArray& rows, bool keep);
@@ -171,6 +194,25 @@ class TScriptRunner {
   void PlaySystem(bool whole, const std::string& origin, bool newOnly);
   void CheckStakesNow();
   void Fail(const std::string& message);
+
+  // Passes filtered ahead on workers (script_runner_ahead.cpp).
+  struct TAhead;
+  int AheadWorkers() const;
+  bool CanRunAhead(const std::vector<std::string>& lines, int n) const;
+  void StartAhead(const std::vector<std::string>& lines, int n);
+  void StopAhead();  // waits for the workers
+  std::unique_ptr<TAheadVariant> TakeAhead();
+  void RecycleAhead(TBitList list);
+  // A worker's part: the variants of one pass, in the order the runner
+  // meets them; `add` gets each and false to stop.
+  void FilterPassAhead(const std::vector<std::string>& lines,
+                       const std::function<bool(std::unique_ptr<TAheadVariant>)>& add);
+  void FilterVariantAhead(const TScriptOptions& options, const TFilterSet& set, TAheadVariant& out);
+  void ApplyOutput(const TAheadOutput& output);
+  void ApplyOutputs(const std::vector<TAheadOutput>& outputs);
+  // A filtering output: recorded on a worker, else applied at once.
+  void Output(TAheadOutput output);
+  void LogLine(std::string text);
 
   // The line's list: the bits while they hold it, else the combinations list.
   struct TBits;
@@ -194,7 +236,7 @@ class TScriptRunner {
   // most every ShowInterval, the last one held back shown at the end.
   // `runBar`: the text is the run's bar (ShowBar), not a plain status.
   void ShowStatus(const std::string& text, bool always, bool runBar = false);
-  bool LogOn() const { return Log_.Active(); }
+  bool LogOn() const;
 
   TScriptHost& Host_;
   TScriptRunState& State_;
@@ -206,6 +248,10 @@ class TScriptRunner {
   bool DeferSync_ = false;  // a test's pass leaves the bits to the run's end
   bool HeldBackRunBar_ = false;
   std::unique_ptr<TBits> Bits_;
+  std::unique_ptr<TAhead> Ahead_;  // during a test whose passes run ahead
+  int AheadPass_ = 0;              // the pass and variant the caller is at
+  int AheadVariant_ = 0;
+  TAheadRecord* Rec_ = nullptr;    // on a worker: where its outputs go
 };
 
 // The Stop command: asks (when `ask`), logs the interruption and sets the

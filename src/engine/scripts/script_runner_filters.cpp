@@ -50,10 +50,9 @@ TComb TScriptRunner::ListAt(int i) const {
 // What Generate and the exclusion buffer make of the combinations list, in bits.
 void TScriptRunner::StartBits(const TScriptOptions& options) {
   TBits& b = *Bits_;
-  if (!b.All) b.All = std::make_unique<TFullCombs>();
+  if (!b.All) b.All = std::make_shared<const TFullCombs>();
   ShowStatus(Tr(GeneratingStatus), false);
-  Host_.Combs.ClearLog();
-  Host_.Combs.DiscardUndo();
+  Output(TAheadOutput::Make(TAheadOutput::TKind::ClearList));
   const bool excl = options.StartCombsType == sctExcl && options.DrawsExclude > 0;
   const int offset = Host_.Archive.DrawsOffset();
   const int n = options.DrawsExclude;
@@ -72,7 +71,8 @@ void TScriptRunner::StartBits(const TScriptOptions& options) {
   } else {
     b.Undo = b.List;
     RemoveDrawnBits(n);
-    Host_.Combs.LogOperation(true, Tr(RemoveDrawnLogName), std::to_string(n), b.List.Count());
+    Output(TAheadOutput::Make(TAheadOutput::TKind::ListOp, Tr(RemoveDrawnLogName), std::to_string(n), b.List.Count(),
+                              true));
     b.Excl = b.List;
     b.ExclOffset = offset;
     b.ExclN = n;
@@ -107,23 +107,33 @@ void TScriptRunner::RemoveDrawnBits(int n) {
 void TScriptRunner::FilterBitsNow(TCustomStat& stat, int methodIndex, const TStatDrawArray& rows, int lastIndex,
                                   bool del) {
   TBits& b = *Bits_;
+  TFilterMemory& memory = *b.Memory;
   const bool sorted = Host_.Settings.SortedDraws;
   stat.LoadDraw(-1, lastIndex, sorted);
   stat.PrepareValues(rows);
-  const TBitFilter filter{&stat, &rows, lastIndex, sorted, del, Host_.Combs.WalkOptions().Threads};
+  // A worker is one of as many as there are cores: its steps stay on its thread.
+  const int buildThreads = Rec_ != nullptr ? Rec_->Threads : Host_.Combs.WalkOptions().Threads;
+  const TBitFilter filter{&stat, &rows, lastIndex, sorted, del, Rec_ != nullptr ? 1 : buildThreads};
   const std::string key = TMatchCache::KeyOf(methodIndex, rows, MatchesIgnoreLastIndex(stat.Class()) ? -1 : lastIndex,
                                              sorted, del);
-  TMatchAnswers& answers = b.Cache.Get(key);
-  auto dropOldIndexes = [&b] {
+  std::shared_ptr<TMatchAnswers> shared;
+  {
+    std::lock_guard lock(memory.CacheMutex);
+    shared = memory.Cache.Share(key);
+  }
+  TMatchAnswers& answers = *shared;
+  // Another thread asking the same question waits for these answers.
+  std::lock_guard answersLock(answers.Mutex);
+  auto dropOldIndexes = [&memory] {
     for (;;) {
       size_t total = 0;
-      TBits::TIndexSlot* oldest = nullptr;
-      for (auto& [method, slot] : b.Indexes) {
+      TFilterMemory::TIndexSlot* oldest = nullptr;
+      for (auto& [method, slot] : memory.Indexes) {
         if (!slot.Classes) continue;
         total += slot.Classes->Bytes();
         if (oldest == nullptr || slot.LastUse < oldest->LastUse) oldest = &slot;
       }
-      if (total <= IndexMemory || oldest == nullptr || oldest->LastUse == b.IndexUses) return;
+      if (total <= IndexMemory || oldest == nullptr || oldest->LastUse == memory.IndexUses) return;
       oldest->Classes.reset();
       oldest->Tried = false;
       oldest->Misses = 0;
@@ -132,15 +142,20 @@ void TScriptRunner::FilterBitsNow(TCustomStat& stat, int methodIndex, const TSta
   if (!answers.Complete && TCombClasses::Qualifies(stat.Class())) {
     // A method met again in the run gets its groups; one filter alone is
     // cheaper asked directly.
-    TBits::TIndexSlot& slot = b.Indexes[methodIndex];
-    slot.LastUse = ++b.IndexUses;
-    if (!slot.Tried && ++slot.Misses >= IndexAfterMisses) {
-      slot.Tried = true;
-      slot.Classes = TCombClasses::Build(stat, *b.All, filter.Threads);
-      if (slot.Classes) dropOldIndexes();
+    std::shared_ptr<const TCombClasses> classes;
+    {
+      std::lock_guard lock(memory.IndexMutex);
+      TFilterMemory::TIndexSlot& slot = memory.Indexes[methodIndex];
+      slot.LastUse = ++memory.IndexUses;
+      if (!slot.Tried && ++slot.Misses >= IndexAfterMisses) {
+        slot.Tried = true;
+        slot.Classes = TCombClasses::Build(stat, *b.All, buildThreads);
+        if (slot.Classes) dropOldIndexes();
+      }
+      classes = slot.Classes;
     }
-    if (slot.Classes) {
-      slot.Classes->Answer(stat, rows, lastIndex, sorted, del, answers.Kept, filter.Threads);
+    if (classes) {
+      classes->Answer(stat, rows, lastIndex, sorted, del, answers.Kept, filter.Threads);
       std::fill(answers.Known.begin(), answers.Known.end(), ~uint64_t{0});
       answers.Complete = true;
     }
@@ -167,7 +182,7 @@ void TScriptRunner::RestoreUndoList() {
 }
 
 void TScriptRunner::DropExclBuffers() {
-  Host_.Combs.DropExclBuffer();
+  if (Rec_ == nullptr) Host_.Combs.DropExclBuffer();
   Bits_->ExclOffset = -1;
   Bits_->ExclN = -1;
 }
@@ -205,36 +220,41 @@ void TScriptRunner::ApplyPart(const TFilterPart& part) {
   const int methodIndex = StatIndexOf(stats, part.Stat);
   if (methodIndex < 0 || !stats.IsAvailable(methodIndex) || !stats.IsFavourite(methodIndex))
     throw EVexaError(Format(Tr(MethodNotFoundFormat), {part.Stat->Code(), part.Stat->FullName()}));
-  Host_.StatView.MethodIndex = methodIndex;
+  Output(TAheadOutput::Make(TAheadOutput::TKind::Method, {}, {}, methodIndex));
   const std::string sortError = CheckSortColumn(part.SortOrder, StatColumnCount);
   if (!sortError.empty()) throw EVexaError(sortError);
-  Host_.StatView.SortColumn = part.SortOrder;
-  Host_.StatView.SortDescending = true;
-  Host_.Settings.DrawsStatLen = part.DrawsLen;
+  Output(TAheadOutput::Make(TAheadOutput::TKind::Sort, {}, {}, part.SortOrder));
+  Output(TAheadOutput::Make(TAheadOutput::TKind::DrawsLen, {}, {}, part.DrawsLen));
   if (LogOn())
-    Log_.Write(Format(Tr("Анализ тиражей и расчет статистики \"%s\" для выборки в %d тиражей..."),
-                      {stats.ListCaption(methodIndex, true), part.DrawsLen}));
+    LogLine(Format(Tr("Анализ тиражей и расчет статистики \"%s\" для выборки в %d тиражей..."),
+                   {stats.ListCaption(methodIndex, true), part.DrawsLen}));
 
-  stats.UseCdl(part.CDLOverride, CdlOf(part));
+  TAheadOutput cdl = TAheadOutput::Make(TAheadOutput::TKind::Cdl, {}, {}, 0, part.CDLOverride);
+  cdl.Cdl = CdlOf(part);
+  Output(std::move(cdl));
   const int offset = Host_.Archive.DrawsOffset();
   ShowStatus(Tr(StatCalcStatus), false);
   std::vector<TStatRow> rows;
   {
     const std::unique_ptr<TCustomStat> stat = stats.CreateStat(methodIndex);
-    const std::optional<TFullSet> fullSet =
-        OpenFullSetFile(stats, methodIndex, Host_.FullSetPlace, Host_.Settings.PrefetchsEnabled, Host_.Ui);
+    std::optional<TFullSet> fullSet;
+    {
+      std::lock_guard lock(Bits_->Memory->FullSetMutex);
+      fullSet = OpenFullSetFile(stats, methodIndex, Host_.FullSetPlace, Host_.Settings.PrefetchsEnabled, Host_.Ui);
+    }
     TStatRowsParams params;
     params.WindowLength = part.DrawsLen;
     params.DrawsOffset = offset;
     params.Sorted = Host_.Settings.SortedDraws;
     params.ShowTotalLine = Host_.Settings.ShowTotalLine;
-    rows = RecalculateStat(*stat, stats.Config.Cdl, params, fullSet ? &*fullSet : nullptr).Rows;
+    rows = RecalculateStat(*stat, Rec_ != nullptr ? Rec_->Cdl : stats.Config.Cdl, params,
+                           fullSet ? &*fullSet : nullptr).Rows;
   }
   SortRows(rows, part.SortOrder, true);
   if (Stopped()) return;
 
   if (LogOn())
-    for (int i = 0; i < static_cast<int>(rows.size()); ++i) Log_.Write(StatRowLogText(StatValuesOf(rows, i)));
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) LogLine(StatRowLogText(StatValuesOf(rows, i)));
   if (Stopped()) return;
 
   // The filter asks a fresh instance, as a filter by hand does.
@@ -256,7 +276,7 @@ void TScriptRunner::ApplyPart(const TFilterPart& part) {
     }
   };
   auto logStep = [&](int steps, const TStatValues& row) {
-    if (LogOn()) Log_.Write(Format(Tr("Шаг %.3d. Выделение строки: "), {steps + 1}) + StatRowLogText(row));
+    if (LogOn()) LogLine(Format(Tr("Шаг %.3d. Выделение строки: "), {steps + 1}) + StatRowLogText(row));
   };
   int steps = 0;
 
@@ -277,7 +297,7 @@ void TScriptRunner::ApplyPart(const TFilterPart& part) {
     ApplyRows(*filterStat, methodIndex, selected, part.KeepSelected);
     // An emptied list always comes back in this mode.
     if (ListCount() == 0) {
-      if (LogOn()) Log_.Write(Tr("{UNDO} Откат изменений..."));
+      if (LogOn()) LogLine(Tr("{UNDO} Откат изменений..."));
       RestoreUndoList();
     }
     return;
@@ -294,7 +314,7 @@ void TScriptRunner::ApplyPart(const TFilterPart& part) {
     logStep(steps, row);
     ApplyRows(*filterStat, methodIndex, TStatDrawArray{rows[static_cast<size_t>(i)].Rec}, part.KeepSelected);
     if (ListCount() == 0) {
-      if (LogOn()) Log_.Write(Tr("{UNDO} Откат изменений..."));
+      if (LogOn()) LogLine(Tr("{UNDO} Откат изменений..."));
       RestoreUndoList();
       if (part.StopMode == smSZ) break;
     } else {
@@ -304,7 +324,7 @@ void TScriptRunner::ApplyPart(const TFilterPart& part) {
 }
 
 void TScriptRunner::ApplyRows(TCustomStat& filterStat, int methodIndex, const TStatDrawArray& rows, bool keep) {
-  if (LogOn()) Log_.Write(keep ? Tr("Оставляем выделенные значения...") : Tr("Удаляем выделенные значения..."));
+  if (LogOn()) LogLine(keep ? Tr("Оставляем выделенные значения...") : Tr("Удаляем выделенные значения..."));
   std::string description;
   for (const TStatDraw& row : rows) AppendDescription(description, filterStat.ValueToText(row));
   const bool del = !keep;
@@ -324,7 +344,7 @@ void TScriptRunner::ApplyRows(TCustomStat& filterStat, int methodIndex, const TS
       b.List = b.Undo;
     else
       FilterBitsNow(filterStat, methodIndex, rows, lastIndex, del);
-    combs.LogOperation(del, name, description, b.List.Count());
+    Output(TAheadOutput::Make(TAheadOutput::TKind::ListOp, name, description, b.List.Count(), del));
   } else {
     combs.SaveUndo(true);
     if (rows.empty()) {
@@ -336,7 +356,7 @@ void TScriptRunner::ApplyRows(TCustomStat& filterStat, int methodIndex, const TS
       ApplyFilter(combs, filterStat, rows, del, name, description, lastIndex, Host_.Settings.SortedDraws, Host_.Ui);
     }
   }
-  if (LogOn()) Log_.Write(Format(Tr(ScriptListCountFormat), {ListCount()}));
+  if (LogOn()) LogLine(Format(Tr(ScriptListCountFormat), {ListCount()}));
 }
 
 }  // namespace vexa

@@ -74,6 +74,9 @@ struct TRunOverrides {
   std::optional<bool> ScriptLogEnabled;
   std::optional<uint64_t> ScriptSeed;
   bool ScriptSpeedUps = true;  // off only to compare results with the plain path
+  // Threads that filter a test's passes ahead: -1 one per core, 0 none (to
+  // compare results with the passes one after another).
+  int ScriptAheadWorkers = -1;
 
   static TRunOverrides SortedOnly() {
     TRunOverrides o;

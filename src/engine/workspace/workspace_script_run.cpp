@@ -39,7 +39,8 @@ TScriptHost TScriptsRoom::ScriptHost(TMainWindowSettings& settings) {
                        StakesFile().ClearStakesFile();
                        StakesFile().ReopenStakesFile();
                      },
-                     Ws_.RunOverrides().ScriptSpeedUps};
+                     Ws_.RunOverrides().ScriptSpeedUps,
+                     Ws_.RunOverrides().ScriptAheadWorkers};
 }
 
 void TScriptsRoom::RequireScriptIdle() const {

@@ -21,6 +21,9 @@ struct TScriptRun {
   std::vector<std::string> Log;  // the execution log without its time stamps
   std::vector<TComb> Combs;
   std::vector<TLogRow> CombsLog;
+  std::vector<std::string> Messages;  // message boxes, as shown
+  int Offset = 0;                     // the archive's offset after the test
+  int Polls = 0;                      // the stop polls answered (with StopAfter)
 };
 
 struct TScriptRunSetUp {
@@ -28,6 +31,8 @@ struct TScriptRunSetUp {
   uint64_t ScriptSeed = 1;
   int Passes = 2;
   bool Stops = false;  // whether the test is expected to end by a stop
+  int AheadWorkers = -1;  // threads filtering passes ahead; 0 none
+  int StopAfter = -1;     // the user's stop after so many polls (TScriptedUi)
 };
 
 inline TScriptRun RunScriptTest(const std::vector<std::string>& script, bool speedUps, const TScriptRunSetUp& setUp) {
@@ -36,12 +41,14 @@ inline TScriptRun RunScriptTest(const std::vector<std::string>& script, bool spe
   {
     TScriptedUi ui;
     const std::unique_ptr<TWorkspace> opened = OpenWorkspace(dir, ui, setUp.Folder);
+    ui.StopAfter = setUp.StopAfter;
     TWorkspace& ws = *opened;
     for (const std::string& line : script) ws.Scripts().Add(line);
     TRunOverrides overrides;
     overrides.ScriptLogEnabled = true;
     overrides.ScriptSeed = setUp.ScriptSeed;
     overrides.ScriptSpeedUps = speedUps;
+    overrides.ScriptAheadWorkers = setUp.AheadWorkers;
     ws.SetRunOverrides(overrides);
     const TScriptRunResult r = ws.Scripts().Test(setUp.Passes);
     EXPECT_EQ(r.Stopped, setUp.Stops);
@@ -49,6 +56,9 @@ inline TScriptRun RunScriptTest(const std::vector<std::string>& script, bool spe
     const auto list = ws.Combs().List().Combs();
     out.Combs.assign(list.begin(), list.end());
     out.CombsLog = ws.Combs().List().Log();
+    for (const TScriptedUi::TMessage& m : ui.Messages) out.Messages.push_back(m.Text);
+    out.Offset = ws.Archive().DrawsOffset();
+    out.Polls = ui.Polls;
     const std::string text = Cp1251ToUtf8(ReadBytes(r.LogFile));
     size_t start = 0;
     for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
