@@ -174,7 +174,9 @@ TEST(UpdateRules, TheSystemsProgramFoldersBelongToThePackageManager) {
     EXPECT_TRUE(InstalledBySystem(folder)) << folder;
   std::filesystem::create_directory(dir / "ro");
   std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  if (::geteuid() != 0) EXPECT_TRUE(InstalledBySystem(dir / "ro")) << "not writable";
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(InstalledBySystem(dir / "ro")) << "not writable";
+  }
   std::filesystem::permissions(dir / "ro", std::filesystem::perms::owner_all);
 }
 
