@@ -147,7 +147,6 @@ int SystemsPlay(TContext& ctx, TArgs& args) {
   auto ws = OpenWorkspace(ctx, true);
   if (!combsFile.empty()) ws->Combs().Open(combsFile);
   const TOnlineRoom::TSystemPlayDraft draft = ws->Online().SystemPlayPrepare(filter);
-  if (!draft.Ok) throw EReported();  // the message has been printed
   TMultiStakeInput input = draft.Input;
   if (!draw.empty()) input.DrawNumber = TArgs::ToInt(draw, "--draw");
   if (!draws.empty()) input.DrawsCount = TArgs::ToInt(draws, "--draws");

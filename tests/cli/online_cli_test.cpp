@@ -45,7 +45,10 @@ TEST_F(OnlineCli, SystemsListDownloadAndTheMissingSystemForPlay) {
   // The start-up list holds all 45 numbers: there is no system for them.
   r = RunCli(dir.Path(), {"systems", "play"});
   EXPECT_EQ(r.Status, 1);
-  EXPECT_NE(r.Err.find("Система для 45 чисел не найдена"), std::string::npos) << r.Err;
+  EXPECT_EQ(r.Out, "");
+  EXPECT_EQ(r.Err,
+            "Система для 45 чисел не найдена или не загружена на компьютер!\n\nПеред системной игрой необходимо "
+            "предварительно загрузить системы на Ваш компьютер через меню \"Системы\" - \"Загрузить\".\n");
 }
 
 // Positions beyond N (or one twice) could never be played: refused before any request.

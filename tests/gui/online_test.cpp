@@ -223,6 +223,29 @@ class TOnlineTest : public QObject {
     QVERIFY2(errors[1].Text.startsWith(QStringLiteral("Ошибка загрузки каталога online-сценариев!\n\n")),
              qPrintable(errors[1].Text));
     QVERIFY(f.Window->Commands().IsEnabled(QStringLiteral("SystemsRefresh")));
+
+    // A title check without an answer is an error, not a taken title; the
+    // publication dialog keeps what was typed.
+    f.Ws->Scripts().Add(TestLine);
+    f.WaitIdle();
+    bool stayed = false;
+    QString title;
+    f.OnDialog<TScriptPublicDialog>([&](TScriptPublicDialog* d) {
+      d->TitleEdit()->setText(QStringLiteral("Мой сценарий"));
+      d->OkButton()->click();
+      QTRY_VERIFY(!f.Window->Worker().Running());
+      stayed = d->isVisible();
+      title = d->TitleEdit()->text();
+      d->reject();
+    });
+    QVERIFY(f.Trigger("ScriptLibraryUpload"));
+    QVERIFY(stayed);
+    QCOMPARE(title, QStringLiteral("Мой сценарий"));
+    errors = f.BoxesOf(TBoxKind::Error);
+    QCOMPARE(errors.size(), size_t(3));
+    QVERIFY2(errors[2].Text.startsWith(QStringLiteral("Ошибка проверки уникальности online-сценария!\n\n")),
+             qPrintable(errors[2].Text));
+    QVERIFY(!SawBox(f, QStringLiteral("Сценарий с таким названием уже существует!")));
   }
 
   void SomeoneElsesSystemIsReadOnlyAndNotDeleted() {

@@ -133,8 +133,10 @@ void TScriptRunner::PlaySystem(bool whole, const std::string& origin, bool newOn
   }
   const TByteArray& numbers = distinct.Numbers;
   const int k = static_cast<int>(numbers.size());
-  const TSystemExpansion system = ExpandSystem(numbers, Host_.DataDir, Host_.Ui);
+  const TSystemExpansion system = ExpandSystem(numbers, Host_.DataDir);
   if (!system.Ok) {
+    // A run shows each failed step and goes on.
+    Host_.Ui.Message(TMessageKind::Error, system.Message);
     if (LogOn()) Log_.Write(Format(Tr("{#} Системная игра для %d чисел [ОШИБКА]: \"%s\""), {k, system.Error}));
     return;
   }

@@ -83,13 +83,13 @@ std::vector<std::string> SystemLineWords(std::string_view line) {
   return words;
 }
 
-TSystemExpansion ExpandSystem(const TByteArray& numbers, const std::filesystem::path& dataDir, TUserInterface& ui) {
+TSystemExpansion ExpandSystem(const TByteArray& numbers, const std::filesystem::path& dataDir) {
   TSystemExpansion result;
   const int n = static_cast<int>(numbers.size());
   const std::vector<std::filesystem::path> files = FindSystemFiles(SystemsFolder(dataDir), n);
   if (files.empty()) {
     result.Error = Format(Tr(SystemNotFoundFormat), {n});
-    ui.Message(TMessageKind::Error, result.Error + Tr(SystemNotFoundHint));
+    result.Message = result.Error + Tr(SystemNotFoundHint);
     return result;
   }
   result.File = files.front();
@@ -104,7 +104,7 @@ TSystemExpansion ExpandSystem(const TByteArray& numbers, const std::filesystem::
   } catch (const EVexaError& e) {
     result.Combs.clear();
     result.Error = Format(Tr(SystemLoadErrorFormat), {e.what()});
-    ui.Message(TMessageKind::Error, result.Error);
+    result.Message = result.Error;
     return result;
   }
   result.Ok = true;

@@ -17,7 +17,6 @@
 
 #include "core/game.h"
 #include "core/i18n.h"
-#include "core/user_interface.h"
 
 namespace vexa {
 
@@ -46,14 +45,15 @@ struct TSystemExpansion {
   TCombsArray Combs;                // file order, each in the line's order (not sorted)
   std::filesystem::path File;       // full name of the system file used
   std::string Error;                // the message when not Ok
+  std::string Message;              // what the user is shown when not Ok: Error, with a hint for a missing file
 };
 
 // The combinations of the local system for these numbers (N = their count):
 // line by line, position k of a line picks numbers[k - 1]. Blank lines are
-// skipped. Fails (Ok false, message shown through ui as an error and kept
-// in Error) when no file is there (SystemNotFoundFormat; the box adds the
-// hint), the file cannot be read, or a line does not hold six different
-// positions 1..N (SystemLoadErrorFormat), or it gives no combination.
-TSystemExpansion ExpandSystem(const TByteArray& numbers, const std::filesystem::path& dataDir, TUserInterface& ui);
+// skipped. Fails (Ok false, Error and Message set, nothing shown) when no
+// file is there (SystemNotFoundFormat; Message adds the hint), the file
+// cannot be read, or a line does not hold six different positions 1..N
+// (SystemLoadErrorFormat), or it gives no combination.
+TSystemExpansion ExpandSystem(const TByteArray& numbers, const std::filesystem::path& dataDir);
 
 }  // namespace vexa

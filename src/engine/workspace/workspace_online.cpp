@@ -351,10 +351,10 @@ TOnlineRoom::TSystemPlayDraft TOnlineRoom::SystemPlayPrepare(bool filter) {
     }
     if (draft.Numbers.size() >= static_cast<size_t>(MaxNumber)) break;
   }
-  draft.System = ExpandSystem(draft.Numbers, Ws_.DataDir(), Relay());
+  draft.System = ExpandSystem(draft.Numbers, Ws_.DataDir());
   if (!draft.System.Ok) {
     Ws_.SetStatus("");
-    return draft;
+    throw EVexaError(draft.System.Message);
   }
   draft.GuaranteeNote = SystemPlayGuaranteeNote(Systems_, Ws_.DataDir(), draft.Numbers, draft.System);
   Ws_.SetStatus("");
@@ -404,7 +404,6 @@ TStakeInputCheck TOnlineRoom::SystemPlay(const TSystemPlayDraft& draft, const TM
 
 int TOnlineRoom::PlaySystemDirect(bool filter) {
   const TSystemPlayDraft draft = SystemPlayPrepare(filter);
-  if (!draft.Ok) throw EVexaError(draft.System.Error);
   int added = 0;
   const TStakeInputCheck check = SystemPlay(draft, draft.Input, &added);
   if (!check.Message.empty()) throw EVexaError(check.Message);
@@ -516,8 +515,8 @@ bool TOnlineRoom::ScriptLibraryTitleFree(int32_t id, std::string_view title) {
   try {
     return PostLibraryTitleFree(LibraryService(), id, title);
   } catch (const EVexaError& e) {
-    Ui().Message(TMessageKind::Error, Tr(LibraryTitleCheckErrorMessage), e.what());
-    return false;
+    // Not "taken": the question went unanswered.
+    throw EVexaError(Tr(LibraryTitleCheckErrorMessage), e.what());
   }
 }
 

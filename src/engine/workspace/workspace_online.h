@@ -95,7 +95,7 @@ class TOnlineRoom : public TRoomBase {
   // System play: the distinct numbers of the list are the player's N
   // numbers, expanded by the local system for N into stakes of kind 4.
   struct TSystemPlayDraft {
-    bool Ok = false;  // false: no system (its message was shown)
+    bool Ok = false;  // made by SystemPlayPrepare (which throws when there is no system)
     bool Filter = false;
     TByteArray Numbers;
     TSystemExpansion System;
@@ -107,7 +107,8 @@ class TOnlineRoom : public TRoomBase {
   };
   // Steps up to the dialog: numbers, expansion, next draw, count 1 and the
   // comment "Системная игра для %d чисел [вся система]: %s" (or
-  // "[комбинации]" with filter). Throws for an empty list or no stakes file.
+  // "[комбинации]" with filter). Throws for an empty list, no stakes file,
+  // or no usable local system for N (the expansion's Message).
   TSystemPlayDraft SystemPlayPrepare(bool filter);
   // The dialog's OK: one stake per expanded combination (sorted; with
   // filter only those in the list), stopping at the first that cannot be
@@ -142,12 +143,13 @@ class TOnlineRoom : public TRoomBase {
   // the title check against the service, author); a refusal comes back
   // with the field to focus and nothing is sent. Then publishes the
   // current script (an empty one throws LibraryEmptyScriptMessage) and adds
-  // or updates the row. A failed request throws LibrarySaveErrorMessage.
+  // or updates the row. A failed request throws LibrarySaveErrorMessage
+  // (LibraryTitleCheckErrorMessage when the title check itself failed).
   TScriptDataCheck ScriptLibraryUpload(const TScriptData& data);
   // The same for a row of the list (data.Id): only an editable one.
   TScriptDataCheck ScriptLibraryReplace(const TScriptData& data);
-  // The title check alone: a failing check is shown
-  // (LibraryTitleCheckErrorMessage) and counts as taken.
+  // The title check alone; a check that gets no answer throws
+  // LibraryTitleCheckErrorMessage with the cause.
   bool ScriptLibraryTitleFree(int32_t id, std::string_view title);
   // Asks LibraryDeleteQuestionFormat (No is the default); only an
   // editable row. False when not deleted.

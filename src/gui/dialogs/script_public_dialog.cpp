@@ -132,6 +132,9 @@ void TScriptPublicDialog::reject() {
 }
 
 void TScriptPublicDialog::Answered(const TScriptDataCheck& check) {
+  // No id and no refusal: the request failed and its box was shown; the
+  // text stays for another try or Cancel.
+  if (check.Message.empty() && check.Id < 0) return;
   if (!check.Message.empty()) {
     ShowBox(this, TBoxKind::Warning, FromEngine(check.Message));
     if (check.Focus == TScriptField::Title) Title_->setFocus();

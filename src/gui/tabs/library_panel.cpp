@@ -320,7 +320,7 @@ void TLibraryPanel::Publish(bool replace) {
                              [this, &ws, replace, id](const TScriptData& data,
                                                       const TScriptPublicDialog::TAnswer& answer) {
                                auto check = std::make_shared<TScriptDataCheck>();
-                               // A failed request was shown; the dialog closes.
+                               // A failed request was shown; the dialog stays with the user's text.
                                W_.RunLong(
                                    [&ws, check, replace, data] {
                                      *check = replace ? ws.Online().ScriptLibraryReplace(data) : ws.Online().ScriptLibraryUpload(data);

@@ -359,7 +359,7 @@ TLongWork TSystemsTab::Play(bool filter) {
   auto draft = std::make_shared<TOnlineRoom::TSystemPlayDraft>();
   return {[&ws, filter, draft] { *draft = ws.Online().SystemPlayPrepare(filter); },
              [this, &ws, draft] {
-               if (!draft->Ok) return;
+               if (!draft->Ok) return;  // the draft's failure is in the error box
                TMultiStakeDialog dialog(static_cast<int32_t>(draft->Input.DrawNumber), &W_);
                dialog.DrawNumberEdit()->setValue(static_cast<int>(draft->Input.DrawNumber));
                dialog.DrawsCountEdit()->setValue(static_cast<int>(draft->Input.DrawsCount));

@@ -179,6 +179,19 @@ TEST_F(LibraryClient, PublishChecksTheTitleThenPostsTheScript) {
   EXPECT_EQ(service.PostsTo(LibraryTitlePath)[0].Body, FormOf({"scr_id=-1", "scr_title=Мой \\'лучший\\'"}));
   EXPECT_TRUE(service.PostsTo(LibraryPutPath).empty());
 
+  // A check the service refuses to answer is an error, not a taken title.
+  service.Reply(LibraryTitlePath, Result("<row><error>нет связи с базой</error></row>"));
+  ui.Messages.clear();
+  try {
+    ws->Online().ScriptLibraryUpload(data);
+    FAIL();
+  } catch (const EVexaError& e) {
+    EXPECT_EQ(e.Message(), "Ошибка проверки уникальности online-сценария!");
+    EXPECT_EQ(e.Cause(), "нет связи с базой");
+  }
+  EXPECT_TRUE(ui.Messages.empty());
+  EXPECT_TRUE(service.PostsTo(LibraryPutPath).empty());
+
   service.Reply(LibraryTitlePath, Result("<row><ret_code>0</ret_code></row>"));
   service.Reply(LibraryPutPath, Result("<row><id_scripts>77</id_scripts></row>"));
   const TScriptDataCheck done = ws->Online().ScriptLibraryUpload(data);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/file_io.h"
@@ -475,12 +476,16 @@ TEST_F(SystemPlay, AStakeThatCannotBeWrittenFailsThePlayAfterKeepingTheStakesMad
 TEST_F(SystemPlay, NoSystemForNineNumbersSaysNotFoundAndStakesNothing) {
   ASSERT_NO_THROW(ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7;8;9"}));
   ui.Messages.clear();
-  const auto draft = ws->Online().SystemPlayPrepare(false);
-  EXPECT_FALSE(draft.Ok);
-  ASSERT_EQ(ui.Messages.size(), 1u);
-  EXPECT_EQ(ui.Messages[0].Text.rfind("Система для 9 чисел не найдена или не загружена на компьютер!", 0), 0u);
-  EXPECT_EQ(ws->Stakes().File().Count(), 0);
-  EXPECT_THROW(ws->Online().SystemStakeAll(), EVexaError);
+  for (const auto& play : std::vector<std::function<void()>>{[&] { ws->Online().SystemPlayPrepare(false); },
+                                                              [&] { ws->Online().SystemStakeAll(); }}) {
+    try {
+      play();
+      ADD_FAILURE() << "played without a system";
+    } catch (const EVexaError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Система для 9 чисел не найдена или не загружена на компьютер!", 0), 0u);
+    }
+  }
+  EXPECT_TRUE(ui.Messages.empty()) << "thrown, not shown (once by the caller)";
   EXPECT_EQ(ws->Stakes().File().Count(), 0);
 }
 

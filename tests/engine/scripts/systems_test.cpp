@@ -5,13 +5,11 @@
 
 #include <string>
 
-#include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 
 namespace vexa {
 namespace {
 
-using test::TScriptedUi;
 using test::TTempDir;
 using test::WriteBytes;
 
@@ -42,7 +40,6 @@ TEST(SystemFiles, LineWords) {
 class ExpandSystemTest : public ::testing::Test {
  protected:
   TTempDir dir;
-  TScriptedUi ui;
   // The player's seven numbers, in the order they were found.
   const TByteArray numbers{45, 3, 17, 8, 30, 22, 11};
 
@@ -54,7 +51,7 @@ class ExpandSystemTest : public ::testing::Test {
 
 TEST_F(ExpandSystemTest, PositionsPickThePlayersNumbers) {
   WriteBytes(Folder() / "6-07-3_0042.dat", "1 2 3 4 5 6\r\n07,06,05,04,03,02\r\n\r\n1-3-5-7-2-4\r\n");
-  const TSystemExpansion e = ExpandSystem(numbers, dir.Path(), ui);
+  const TSystemExpansion e = ExpandSystem(numbers, dir.Path());
   ASSERT_TRUE(e.Ok) << e.Error;
   EXPECT_EQ(e.File.string(), (Folder() / "6-07-3_0042.dat").string());
   EXPECT_EQ(e.File.stem().string(), "6-07-3_0042");
@@ -62,7 +59,7 @@ TEST_F(ExpandSystemTest, PositionsPickThePlayersNumbers) {
   EXPECT_EQ(e.Combs[0], (TComb{45, 3, 17, 8, 30, 22}));
   EXPECT_EQ(e.Combs[1], (TComb{11, 22, 30, 8, 17, 3})) << "in the line's order, not sorted";
   EXPECT_EQ(e.Combs[2], (TComb{45, 17, 30, 11, 3, 8}));
-  EXPECT_TRUE(ui.Messages.empty());
+  EXPECT_EQ(e.Message, "");
 }
 
 TEST_F(ExpandSystemTest, TheFirstFileByNameAndOnlyFiles) {
@@ -70,7 +67,7 @@ TEST_F(ExpandSystemTest, TheFirstFileByNameAndOnlyFiles) {
   WriteBytes(Folder() / "6-07-3_0200.dat", "1 2 3 4 5 7\r\n");
   WriteBytes(Folder() / "6-07-3_0100.dat", "1 2 3 4 5 6\r\n");
   WriteBytes(Folder() / "6-08-3_0001.dat", "1 2 3 4 5 8\r\n");
-  const TSystemExpansion e = ExpandSystem(numbers, dir.Path(), ui);
+  const TSystemExpansion e = ExpandSystem(numbers, dir.Path());
   ASSERT_TRUE(e.Ok) << e.Error;
   EXPECT_EQ(e.File.filename().string(), "6-07-3_0100.dat");
   EXPECT_EQ(FindSystemFiles(Folder(), 7).size(), 2u);
@@ -80,13 +77,11 @@ TEST_F(ExpandSystemTest, TheFirstFileByNameAndOnlyFiles) {
 TEST_F(ExpandSystemTest, NoSystemForThisCount) {
   WriteBytes(Folder() / "6-08-3_0001.dat", "1 2 3 4 5 8\r\n");
   for (const std::filesystem::path& data : {dir.Path(), dir / "empty"}) {
-    ui.Messages.clear();
-    const TSystemExpansion e = ExpandSystem(numbers, data, ui);
+    const TSystemExpansion e = ExpandSystem(numbers, data);
     EXPECT_FALSE(e.Ok);
     EXPECT_TRUE(e.Combs.empty());
     EXPECT_EQ(e.Error, "Система для 7 чисел не найдена или не загружена на компьютер!");
-    ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0].Text,
+    EXPECT_EQ(e.Message,
               "Система для 7 чисел не найдена или не загружена на компьютер!\r\rПеред системной игрой необходимо "
               "предварительно загрузить системы на Ваш компьютер через меню \"Системы\" - \"Загрузить\".");
   }
@@ -106,19 +101,16 @@ TEST_F(ExpandSystemTest, BadLinesFailTheWholeSystem) {
       {"\r\n  \r\n", "Файл системы не содержит комбинаций"},
   };
   for (const TCase& c : cases) {
-    ui.Messages.clear();
     WriteBytes(Folder() / "6-07-3_0042.dat", c.Content);
-    const TSystemExpansion e = ExpandSystem(numbers, dir.Path(), ui);
+    const TSystemExpansion e = ExpandSystem(numbers, dir.Path());
     EXPECT_FALSE(e.Ok) << c.Content;
     EXPECT_TRUE(e.Combs.empty());
     EXPECT_EQ(e.Error, std::string("Ошибка загрузки комбинаций системы!\r\r") + c.Reason);
-    ASSERT_EQ(ui.Messages.size(), 1u);
-    EXPECT_EQ(ui.Messages[0].Kind, TMessageKind::Error);
-    EXPECT_EQ(ui.Messages[0].Text, e.Error);
+    EXPECT_EQ(e.Message, e.Error);
   }
   // Words past the sixth are not read.
   WriteBytes(Folder() / "6-07-3_0042.dat", "1 2 3 4 5 6 99\r\n");
-  EXPECT_TRUE(ExpandSystem(numbers, dir.Path(), ui).Ok);
+  EXPECT_TRUE(ExpandSystem(numbers, dir.Path()).Ok);
 }
 
 }  // namespace
