@@ -3,6 +3,7 @@
 
 #include "acquire/demo_draws.h"
 #include "core/error.h"
+#include "engine/stats/stats_fixture.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/thrown.h"
@@ -16,21 +17,12 @@ namespace vexa {
 namespace {
 
 using test::ReadBytes;
+using test::Select;
 using test::TScriptedUi;
 using test::TTempDir;
 using test::WriteBytes;
 
 std::vector<TComb> Copy(std::span<const TComb> combs) { return {combs.begin(), combs.end()}; }
-
-TStatDrawArray Values(std::initializer_list<int> numbers) {
-  TStatDrawArray a;
-  for (int n : numbers) {
-    TStatDraw d;
-    SetKey32(d.Key, n);
-    a.push_back(d);
-  }
-  return a;
-}
 
 struct WorkspaceCombs : public test::TSmallListWorkspace {
   void SetUp() override { Reopen(GenerateDemoDraws(40, 7)); }
@@ -38,10 +30,10 @@ struct WorkspaceCombs : public test::TSmallListWorkspace {
 };
 
 TEST_F(WorkspaceCombs, KeepThenUndoRestoresTheExactListAndOneLogRow) {
-  ws->Combs().StatFilter_Include(Nums(), Values({3}));
+  ws->Combs().StatFilter_Include(Nums(), Select({3}));
   const std::vector<TComb> afterFirst = Copy(ws->Combs().List().Combs());
   ASSERT_EQ(afterFirst.size(), 126u) << "C(9,5) contain 3";
-  ws->Combs().StatFilter_Exclude(Nums(), Values({7, 9}));
+  ws->Combs().StatFilter_Exclude(Nums(), Select({7, 9}));
   EXPECT_EQ(ws->Combs().List().Count(), 21) << "C(7,5): 3 and neither 7 nor 9";
   ASSERT_EQ(ws->Combs().List().Log().size(), 2u);
   const TLogRow& row = ws->Combs().List().Log().back();
@@ -68,7 +60,7 @@ TEST_F(WorkspaceCombs, NoSelectedRowsChangeNothingButSaveTheUndoCopy) {
 
 TEST_F(WorkspaceCombs, NoMethodIsAnErrorBeforeTheListIsTouched) {
   try {
-    ws->Combs().StatFilter_Include(-1, Values({3}));
+    ws->Combs().StatFilter_Include(-1, Select({3}));
     ADD_FAILURE() << "no error";
   } catch (const EVexaError& e) {
     EXPECT_STREQ(e.what(), "Не выбран метод расчета статистики (cb: cbStatType)!");
