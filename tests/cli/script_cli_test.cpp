@@ -19,14 +19,14 @@ using test::WriteBytes;
 
 using TResult = test::TCliResult;
 
-const char* Header = "Комментарии\tОпции\tФильтр 1\tФильтр 2\tФильтр 3\tФильтр 4\tФильтр 5\tФильтр 6\tФильтр 7";
+const char* ScriptHeader = "Комментарии\tОпции\tФильтр 1\tФильтр 2\tФильтр 3\tФильтр 4\tФильтр 5\tФильтр 6\tФильтр 7";
 
 class ScriptCli : public test::TCliTest {};
 
 TEST_F(ScriptCli, AddAndShowTheWorkingScript) {
   TResult r = Run({"script", "show"});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Out, std::string(Header) + "\n");
+  EXPECT_EQ(r.Out, std::string(ScriptHeader) + "\n");
   EXPECT_EQ(r.Err, "Строк: 0\n");
 
   r = Run({"script", "add", "EXCL:2#FIRST#NEX|tsd1#nums:20#cmv:3#sf:1|BSF1#SUMS:10-30;10#LNO:#SC:50| | | | | |тест"});
@@ -42,7 +42,7 @@ TEST_F(ScriptCli, AddAndShowTheWorkingScript) {
   ASSERT_EQ(r.Status, 0) << r.Err;
   const auto lines = Lines(r.Out);
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0], Header);
+  EXPECT_EQ(lines[0], ScriptHeader);
   EXPECT_EQ(lines[1], row);
   EXPECT_EQ(lines[2], "\t\t\t\t\t\t\t\t") << "a separator is an empty row";
   EXPECT_EQ(lines[3], "\tИсходный список; Случайно; Все создаваемые ставки\tTSD1#NOSUCH:5#LNO:#SF:0\t\t\t\t\t\t");

@@ -76,7 +76,7 @@ class TService {
     std::filesystem::create_directories(seed);
     WriteText(seed / "6-07-5_0007.dat", Wheel(7, 7));
     WriteText(seed / "6-10-3_0010.dat", Wheel(10, 20));
-    WriteText(Dir / "shared.lsc", std::string(TestLine) + "\r\n");
+    WriteText(Dir / "shared.lsc", std::string(TestLine).append("\r\n"));
     const QString data = QString::fromStdString((Dir / "db").string());
     Run({QStringLiteral("import-systems"), QStringLiteral("--data"), data, QString::fromStdString(seed.string())});
     Run({QStringLiteral("import-scripts"), QStringLiteral("--data"), data, QStringLiteral("--author"),

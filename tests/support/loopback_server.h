@@ -59,7 +59,9 @@ class TLoopbackServer {
   int Port() const { return Port_; }
   std::string Url(std::string_view path = "") const {
     const bool tls = !std::is_same_v<TServer, httplib::Server>;
-    return std::string(tls ? "https" : "http") + "://127.0.0.1:" + std::to_string(Port_) + std::string(path);
+    std::string url = tls ? "https" : "http";
+    url.append("://127.0.0.1:").append(std::to_string(Port_)).append(path);
+    return url;
   }
 
   TServer Server;

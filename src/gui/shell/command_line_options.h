@@ -35,7 +35,8 @@ inline const std::vector<TWindowOption>& WindowOptions() {
 
 inline std::string WindowUsage() {
   constexpr size_t HelpColumn = 22;
-  std::string out = std::string("Использование: ") + WindowSynopsis + "\n\nПараметры:\n";
+  std::string out = "Использование: ";
+  out.append(WindowSynopsis).append("\n\nПараметры:\n");
   for (const TWindowOption& o : WindowOptions()) {
     std::string head = std::string("  ") + o.Name + (*o.Arg != '\0' ? std::string(" ") + o.Arg : std::string());
     head.append(head.size() + 2 <= HelpColumn ? HelpColumn - head.size() : 2, ' ');

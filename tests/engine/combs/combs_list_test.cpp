@@ -10,6 +10,7 @@
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
 #include "support/thrown.h"
+#include "support/values.h"
 
 namespace vexa {
 namespace {
@@ -30,7 +31,7 @@ TDraw MakeDraw(int number, TComb nums) {
   return d;
 }
 
-std::vector<TComb> Copy(std::span<const TComb> combs) { return {combs.begin(), combs.end()}; }
+using test::Copy;
 
 bool Saw(const std::vector<std::string>& statuses, const std::string& text) {
   return std::find(statuses.begin(), statuses.end(), text) != statuses.end();

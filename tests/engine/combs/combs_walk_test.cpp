@@ -8,6 +8,7 @@
 
 #include "combs/combs_list.h"
 #include "support/scripted_ui.h"
+#include "support/values.h"
 
 namespace vexa {
 namespace {
@@ -22,7 +23,7 @@ std::vector<TComb> Shuffled(size_t n, unsigned seed) {
   return v;
 }
 
-std::vector<TComb> Copy(std::span<const TComb> combs) { return {combs.begin(), combs.end()}; }
+using test::Copy;
 
 // The same list walked by one thread and by several, with several block
 // sizes and predicates of different density, gives the same result.

@@ -16,7 +16,7 @@ namespace {
 using test::Select;
 using test::TScriptedUi;
 
-std::vector<TComb> Copy(std::span<const TComb> combs) { return {combs.begin(), combs.end()}; }
+using test::Copy;
 
 int64_t CountIf(std::span<const TComb> combs, bool (*f)(const TComb&)) {
   return std::count_if(combs.begin(), combs.end(), f);

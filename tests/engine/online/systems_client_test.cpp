@@ -24,7 +24,7 @@
 namespace vexa::test {
 namespace {
 
-const std::string Mail = "Me@Example.org";
+const std::string OwnMail = "Me@Example.org";
 
 std::string SystemRow(int id, int nums, int olap, int csize, const std::string& title, const std::string& mail,
                       const std::string& created) {
@@ -40,14 +40,14 @@ std::string WithGuarantee(std::string row, const std::string& guarantee) {
   return row.insert(row.size() - 6, "<guarantee>" + guarantee + "</guarantee>");
 }
 
-std::string Result(const std::string& rows) { return "<html><result>" + rows + "</result></html>"; }
+std::string HtmlResult(const std::string& rows) { return "<html><result>" + rows + "</result></html>"; }
 
 std::string CombsReply(const std::string& text) {
-  return Result("<row><clist>" + wire::Base64Encode(text) + "</clist></row>");
+  return HtmlResult("<row><clist>" + wire::Base64Encode(text) + "</clist></row>");
 }
 
 // Ten lines of a 10-number system.
-const std::string TenLines =
+const std::string TenStakeLines =
     "1 2 3 4 5 6\r\n1 2 3 7 8 9\r\n4 5 6 7 8 9\r\n1 4 7 10 2 5\r\n3 6 9 10 1 8\r\n"
     "2 4 6 8 10 1\r\n1 3 5 7 9 2\r\n5 6 7 8 9 10\r\n1 2 9 10 4 6\r\n3 4 5 8 9 10\r\n";
 
@@ -59,13 +59,13 @@ class SystemsClient : public ::testing::Test {
   std::unique_ptr<TWorkspace> ws;
 
   void Open(const std::string& name = "Иван \"Тестов\"") {
-    WriteOnlineIni(dir, service.Url(), name, Mail);
+    WriteOnlineIni(dir, service.Url(), name, OwnMail);
     ws = test::OpenWorkspace(dir, ui);
     ws->Draws().Demo(30, 7, false);
     ui.Messages.clear();
   }
   void List(const std::string& rows) {
-    service.Reply(SystemsListPath, Result(rows));
+    service.Reply(SystemsListPath, HtmlResult(rows));
     ASSERT_TRUE(ws->Online().SystemsRefresh().empty());
   }
   std::filesystem::path Stored(const std::string& name) const { return dir / "Systems" / name; }
@@ -83,7 +83,7 @@ TEST_F(SystemsClient, ListPostsTheFieldsInOrderEscapedAndReadsTheRows) {
   EXPECT_EQ(posts[0].Body, FormOf({"comblen=6", "maxnums=45", std::string("appid=") + ProgramAppId,
                                    std::string("appver=") + ProgramVersion(),
                                    "hwdid=" + HardwareId(online.InstallSecret, service.Url()),
-                                   "cl_name=Иван \\\"Тестов\\\"", "cl_mail=" + Mail, "cl_lcid=1049"}));
+                                   "cl_name=Иван \\\"Тестов\\\"", "cl_mail=" + OwnMail, "cl_lcid=1049"}));
   ASSERT_EQ(ws->Online().Systems().size(), 2u);
   const TSystemInfo& own = ws->Online().Systems()[0];
   EXPECT_EQ(own.Id, 123);
@@ -117,7 +117,7 @@ TEST_F(SystemsClient, TheVerifiedGuaranteeIsReadWhereTheServiceSendsIt) {
   std::string rows;
   int id = 1;
   for (const TCase& c : cases) {
-    const std::string row = SystemRow(id++, 10, 3, 10, "С" + c.Field, Mail, "");
+    const std::string row = SystemRow(id++, 10, 3, 10, "С" + c.Field, OwnMail, "");
     rows += c.Field == "-" ? row : WithGuarantee(row, c.Field);
   }
   List(rows);
@@ -159,7 +159,7 @@ TEST_F(SystemsClient, NoResultGivesThePlaceholderAndAnErrorRowFailsWithTheServic
   EXPECT_EQ(SystemViewRow(ws->Online().Systems()[0])[0], "Список систем не доступен!");
   EXPECT_EQ(SystemViewRow(ws->Online().Systems()[0])[2], "");
 
-  service.Reply(SystemsListPath, Result(SystemRow(1, 10, 3, 10, "a", "", "") + "<row><error>Доступ закрыт</error></row>"));
+  service.Reply(SystemsListPath, HtmlResult(SystemRow(1, 10, 3, 10, "a", "", "") + "<row><error>Доступ закрыт</error></row>"));
   TFailures failures = ws->Online().SystemsRefresh();
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_STREQ(failures[0].what(), "Ошибка загрузки списка систем!\r\rДоступ закрыт");
@@ -167,7 +167,7 @@ TEST_F(SystemsClient, NoResultGivesThePlaceholderAndAnErrorRowFailsWithTheServic
   EXPECT_TRUE(ws->Online().Systems().empty());
 
   // A bad integer fails the request; the rows before it stay.
-  service.Reply(SystemsListPath, Result(SystemRow(1, 10, 3, 10, "a", "", "") + "<row><id>x</id></row>"));
+  service.Reply(SystemsListPath, HtmlResult(SystemRow(1, 10, 3, 10, "a", "", "") + "<row><id>x</id></row>"));
   failures = ws->Online().SystemsRefresh();
   ASSERT_EQ(ws->Online().Systems().size(), 1u);
   EXPECT_EQ(ws->Online().Systems()[0].Id, 1);
@@ -192,12 +192,12 @@ TEST_F(SystemsClient, NoServiceConfiguredShowsThePlaceholderAndSaysSo) {
 
 TEST_F(SystemsClient, DownloadStoresTheFileWithTheCreatedTimeAndOneSystemPerN) {
   Open();
-  List(SystemRow(123, 10, 3, 10, "Первая", Mail, "2024-02-03 04:05:06") +
-       SystemRow(124, 10, 2, 10, "Вторая", Mail, "2024-03-01 10:00:00"));
-  service.Reply(SystemsDataPath, CombsReply(TenLines));
+  List(SystemRow(123, 10, 3, 10, "Первая", OwnMail, "2024-02-03 04:05:06") +
+       SystemRow(124, 10, 2, 10, "Вторая", OwnMail, "2024-03-01 10:00:00"));
+  service.Reply(SystemsDataPath, CombsReply(TenStakeLines));
   EXPECT_EQ(ws->Online().SystemsDownload({123}).Done, 1);
   EXPECT_EQ(service.PostsTo(SystemsDataPath).back().Body, FormOf({"sys_id=123"}));
-  EXPECT_EQ(ReadBytes(Stored("6-10-3_0123.dat")), TenLines);
+  EXPECT_EQ(ReadBytes(Stored("6-10-3_0123.dat")), TenStakeLines);
   struct stat st {};
   ASSERT_EQ(::stat(Stored("6-10-3_0123.dat").c_str(), &st), 0);
   EXPECT_EQ(static_cast<int64_t>(st.st_mtime), LocalTimeToUnix(ws->Online().Systems()[0].Created));
@@ -215,8 +215,8 @@ TEST_F(SystemsClient, DownloadStoresTheFileWithTheCreatedTimeAndOneSystemPerN) {
 
 TEST_F(SystemsClient, ADownloadOneLineShortFailsWithTheCountsAndWritesNothing) {
   Open();
-  List(SystemRow(123, 10, 3, 11, "Первая", Mail, "2024-02-03 04:05:06"));
-  service.Reply(SystemsDataPath, CombsReply(TenLines));
+  List(SystemRow(123, 10, 3, 11, "Первая", OwnMail, "2024-02-03 04:05:06"));
+  service.Reply(SystemsDataPath, CombsReply(TenStakeLines));
   const TPartial result = ws->Online().SystemsDownload({123});
   EXPECT_EQ(result.Done, 0);
   ASSERT_EQ(result.Failures.size(), 1u);
@@ -231,17 +231,17 @@ TEST_F(SystemsClient, ADownloadOneLineShortFailsWithTheCountsAndWritesNothing) {
 
 TEST_F(SystemsClient, ARefreshDownloadsAgainASystemWithANewerCreatedTime) {
   Open();
-  List(SystemRow(123, 10, 3, 10, "Первая", Mail, "2024-02-03 04:05:06"));
-  service.Reply(SystemsDataPath, CombsReply(TenLines));
+  List(SystemRow(123, 10, 3, 10, "Первая", OwnMail, "2024-02-03 04:05:06"));
+  service.Reply(SystemsDataPath, CombsReply(TenStakeLines));
   ASSERT_EQ(ws->Online().SystemsDownload({123}).Done, 1);
   // Unchanged: no new download.
   service.ClearPosts();
-  List(SystemRow(123, 10, 3, 10, "Первая", Mail, "2024-02-03 04:05:06"));
+  List(SystemRow(123, 10, 3, 10, "Первая", OwnMail, "2024-02-03 04:05:06"));
   EXPECT_TRUE(service.PostsTo(SystemsDataPath).empty());
   // Newer: downloaded again with the new content and time.
-  const std::string changed = "10 9 8 7 6 5\r\n" + TenLines.substr(TenLines.find("\r\n") + 2);
+  const std::string changed = "10 9 8 7 6 5\r\n" + TenStakeLines.substr(TenStakeLines.find("\r\n") + 2);
   service.Reply(SystemsDataPath, CombsReply(changed));
-  List(SystemRow(123, 10, 3, 10, "Первая", Mail, "2024-05-06 07:08:09"));
+  List(SystemRow(123, 10, 3, 10, "Первая", OwnMail, "2024-05-06 07:08:09"));
   EXPECT_EQ(service.PostsTo(SystemsDataPath).size(), 1u);
   EXPECT_EQ(ReadBytes(Stored("6-10-3_0123.dat")), changed);
   struct stat st {};
@@ -250,8 +250,8 @@ TEST_F(SystemsClient, ARefreshDownloadsAgainASystemWithANewerCreatedTime) {
   EXPECT_TRUE(ui.Messages.empty());
 
   // A re-download that fails is returned; the list and the old file stay.
-  service.Reply(SystemsDataPath, CombsReply(TenLines + "1 2 3 4 5 6\r\n"));
-  service.Reply(SystemsListPath, Result(SystemRow(123, 10, 3, 10, "Первая", Mail, "2024-08-09 10:11:12")));
+  service.Reply(SystemsDataPath, CombsReply(TenStakeLines + "1 2 3 4 5 6\r\n"));
+  service.Reply(SystemsListPath, HtmlResult(SystemRow(123, 10, 3, 10, "Первая", OwnMail, "2024-08-09 10:11:12")));
   const TFailures failures = ws->Online().SystemsRefresh();
   ASSERT_EQ(failures.size(), 1u);
   EXPECT_EQ(failures[0].Message(), "Ошибка загрузки системы #123!");
@@ -263,7 +263,7 @@ TEST_F(SystemsClient, ARefreshDownloadsAgainASystemWithANewerCreatedTime) {
 
 TEST_F(SystemsClient, SomeoneElsesSystemIsRefusedForDeleteAndOwnOneGoes) {
   Open();
-  List(SystemRow(7, 10, 3, 10, "Чужая", "other@x.org", "") + SystemRow(8, 11, 3, 10, "Моя", Mail, ""));
+  List(SystemRow(7, 10, 3, 10, "Чужая", "other@x.org", "") + SystemRow(8, 11, 3, 10, "Моя", OwnMail, ""));
   service.ClearPosts();
   try {
     ws->Online().SystemsDel(7);
@@ -282,7 +282,7 @@ TEST_F(SystemsClient, SomeoneElsesSystemIsRefusedForDeleteAndOwnOneGoes) {
 
   std::filesystem::create_directories(dir / "Systems");
   WriteBytes(Stored("6-11-3_0008.dat"), "1 2 3 4 5 6\r\n");
-  service.Reply(SystemsPutPath, Result("<row><id_systems>0</id_systems></row>"));
+  service.Reply(SystemsPutPath, HtmlResult("<row><id_systems>0</id_systems></row>"));
   ui.Answers = {true};
   EXPECT_TRUE(ws->Online().SystemsDel(8));
   const auto posts = service.PostsTo(SystemsPutPath);
@@ -293,7 +293,7 @@ TEST_F(SystemsClient, SomeoneElsesSystemIsRefusedForDeleteAndOwnOneGoes) {
             FormOf({"del_mode=1", "sys_id=8", "nums=11", "clen=6", "olap=3", "title=Моя", "descr=описание Моя",
                     "csize=10", "clist=", "url=http://x/8", std::string("appid=") + ProgramAppId,
                     std::string("appver=") + ProgramVersion(),
-                    "hwdid=" + HardwareId(online.InstallSecret, service.Url()), "cl_name=Автор", "cl_mail=" + Mail,
+                    "hwdid=" + HardwareId(online.InstallSecret, service.Url()), "cl_name=Автор", "cl_mail=" + OwnMail,
                     "cl_lcid=1049"}));
   EXPECT_FALSE(std::filesystem::exists(Stored("6-11-3_0008.dat")));
   ASSERT_EQ(ws->Online().Systems().size(), 1u);
@@ -317,7 +317,7 @@ TEST_F(SystemsClient, AddPostsTheSystemWithItsCombinationsAndAddsTheRow) {
   EXPECT_EQ(accepted.Title, "Новая 'система'?");
   EXPECT_EQ(accepted.Combs, "01 02 03 04 05 06");
   EXPECT_EQ(accepted.CSize, 1);
-  service.Reply(SystemsPutPath, Result("<row><id_systems>55</id_systems></row>"));
+  service.Reply(SystemsPutPath, HtmlResult("<row><id_systems>55</id_systems></row>"));
   const int row = ws->Online().SystemsAdd(accepted);
   ASSERT_EQ(row, 0);
   EXPECT_EQ(ws->Online().Systems()[0].Id, 55);
@@ -334,7 +334,7 @@ TEST_F(SystemsClient, AddPostsTheSystemWithItsCombinationsAndAddsTheRow) {
                     "descr=Строка\\nвторая", "csize=1", "clist=" + wire::Base64Encode("01 02 03 04 05 06"),
                     "url=http://site/a?b=1&c=2", std::string("appid=") + ProgramAppId,
                     std::string("appver=") + ProgramVersion(),
-                    "hwdid=" + HardwareId(online.InstallSecret, service.Url()), "cl_name=Пётр", "cl_mail=" + Mail,
+                    "hwdid=" + HardwareId(online.InstallSecret, service.Url()), "cl_name=Пётр", "cl_mail=" + OwnMail,
                     "cl_lcid=1049"}));
 }
 
@@ -387,7 +387,7 @@ class SystemPlay : public SystemsClient {
     Open();
     ASSERT_NO_THROW(ws->Combs().Gen({GenerateOnlyOf, "1;2;3;4;5;6;7;8;9;10"}));
     std::filesystem::create_directories(dir / "Systems");
-    WriteBytes(Stored("6-10-3_0123.dat"), TenLines);
+    WriteBytes(Stored("6-10-3_0123.dat"), TenStakeLines);
   }
 };
 
@@ -428,7 +428,7 @@ TEST_F(SystemPlay, TheWholeSystemBecomesStakesOfKindFour) {
 // A system file the catalogue does not vouch for is verified before the
 // play; a current download of a listed system shows the service's guarantee.
 TEST_F(SystemPlay, TheGuaranteeIsShownFirstVerifiedWhenUnknown) {
-  const TWheelParse file = ParseWheel(TenLines, 10);
+  const TWheelParse file = ParseWheel(TenStakeLines, 10);
   ASSERT_EQ(file.Error, "");
   const std::string verified = WheelGuaranteeSummary(VerifyWheel(file.Wheel, 0));
   ASSERT_NE(verified, "нет");
@@ -436,13 +436,13 @@ TEST_F(SystemPlay, TheGuaranteeIsShownFirstVerifiedWhenUnknown) {
   ASSERT_TRUE(unknown.Ok);
   EXPECT_EQ(unknown.GuaranteeNote, "Гарантия системы не известна; проверено: " + verified);
 
-  List(WithGuarantee(SystemRow(123, 10, 2, 10, "Десятка", Mail, "2024-02-03 04:05:06"), "5"));
-  service.Reply(SystemsDataPath, CombsReply(TenLines));
+  List(WithGuarantee(SystemRow(123, 10, 2, 10, "Десятка", OwnMail, "2024-02-03 04:05:06"), "5"));
+  service.Reply(SystemsDataPath, CombsReply(TenStakeLines));
   ASSERT_EQ(ws->Online().SystemsDownload({123}).Done, 1);
   EXPECT_EQ(ws->Online().SystemPlayPrepare(false).GuaranteeNote, "Гарантия системы: 2 если 5");
 
   // The same listing without the service's guarantee: verified again.
-  List(SystemRow(123, 10, 2, 10, "Десятка", Mail, "2024-02-03 04:05:06"));
+  List(SystemRow(123, 10, 2, 10, "Десятка", OwnMail, "2024-02-03 04:05:06"));
   EXPECT_EQ(ws->Online().SystemPlayPrepare(false).GuaranteeNote, "Гарантия системы не известна; проверено: " + verified);
 }
 

@@ -13,7 +13,7 @@
 namespace vexa {
 namespace {
 
-const TFullCombs& All() {
+const TFullCombs& AllCombs() {
   static const TFullCombs all;
   return all;
 }
@@ -26,7 +26,7 @@ std::vector<TStatDrawArray> Selections(const TCustomStat& stat, std::mt19937& ra
     TStatDrawArray picked;
     for (int i = 0; i < 4; ++i) {
       TStatDrawArray values;
-      stat.CalcCombination(All()[random() % TFullCombs::Total], values);
+      stat.CalcCombination(AllCombs()[random() % TFullCombs::Total], values);
       for (const TStatDraw& v : values)
         if (random() % 2 == 0) picked.push_back(v);
     }
@@ -45,7 +45,7 @@ TEST(CombClasses, AnswersAsMatchesForEveryMethodOfKindN) {
   TStatList stats(draws);
   stats.RegisterAll();
   std::mt19937 random(11);
-  const TFullCombs& all = All();
+  const TFullCombs& all = AllCombs();
   int indexed = 0;
   for (int m = 0; m < stats.Count(); ++m) {
     const std::string code = stats.Items(m).Code();
@@ -89,7 +89,7 @@ TEST(CombClasses, NumbersAndGroups) {
   TDrawsArray draws = GenerateDemoDraws(10, 1);
   TStatList stats(draws);
   stats.RegisterAll();
-  const TFullCombs& all = All();
+  const TFullCombs& all = AllCombs();
   // NUMS: a group per number; keeping 7 and 12 keeps every combination with one of them.
   auto nums = stats.CreateStat(stats.IndexOfCode("NUMS"));
   const auto byNumber = TCombClasses::Build(*nums, all);

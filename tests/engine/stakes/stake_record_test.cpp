@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/format.h"
+#include "support/values.h"
 
 namespace vexa {
 namespace {
@@ -16,11 +17,7 @@ std::string Bytes(const TStakeRec& s) {
   return out;
 }
 
-TNumList List(std::initializer_list<int> nums) {
-  TNumList l;
-  for (int n : nums) l.Nums[static_cast<size_t>(l.Count++)] = static_cast<uint8_t>(n);
-  return l;
-}
+using test::List;
 
 TConfigData PrizeConfig() {
   TConfigData c;

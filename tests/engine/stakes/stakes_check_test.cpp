@@ -11,6 +11,7 @@
 #include "stakes/ratings_journal.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "support/values.h"
 
 namespace vexa {
 namespace {
@@ -28,11 +29,7 @@ TDraw MakeDraw(int number, std::array<uint8_t, 6> nums) {
   return d;
 }
 
-TNumList List(std::initializer_list<int> nums) {
-  TNumList l;
-  for (int n : nums) l.Nums[static_cast<size_t>(l.Count++)] = static_cast<uint8_t>(n);
-  return l;
-}
+using test::List;
 
 class StakesCheck : public ::testing::Test {
  protected:

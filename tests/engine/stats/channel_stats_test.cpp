@@ -12,19 +12,11 @@ namespace vexa {
 namespace {
 
 using test::Draw;
+using test::FindKey;
 using test::FindValue;
+using test::Key;
 using test::Select;
 using test::WindowValues;
-
-TStatKey4 Key(int a, int b = 0, int c = 0, int d = 0) {
-  return {static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(c), static_cast<int16_t>(d)};
-}
-
-const TStatDraw* FindKey(const TStatDrawArray& values, const TStatKey4& key) {
-  for (const auto& e : values)
-    if (e.Key == key) return &e;
-  return nullptr;
-}
 
 TStatDrawArray SelectKeys(std::initializer_list<TStatKey4> keys) {
   TStatDrawArray a;

@@ -14,7 +14,7 @@ using test::FindValue;
 using test::Select;
 using test::WindowValues;
 
-std::vector<int32_t> KeysOf(const TStatDrawArray& values) {
+std::vector<int32_t> Keys32Of(const TStatDrawArray& values) {
   std::vector<int32_t> keys;
   for (const auto& v : values) keys.push_back(Key32(v.Key));
   return keys;
@@ -123,10 +123,10 @@ TEST_F(SequenceStats, RunsOfSixNumbers) {
 
     own.clear();
     seqs->CalcCombination(c.Nums, own);
-    EXPECT_EQ(KeysOf(own), std::vector<int32_t>{c.Seqs});
+    EXPECT_EQ(Keys32Of(own), std::vector<int32_t>{c.Seqs});
     own.clear();
     lens->CalcCombination(c.Nums, own);
-    EXPECT_EQ(KeysOf(own), std::vector<int32_t>{c.Lens});
+    EXPECT_EQ(Keys32Of(own), std::vector<int32_t>{c.Lens});
     EXPECT_EQ(seqs->GraphValue(c.Nums, 0, 0, false), c.GraphSeqs);
     EXPECT_EQ(lens->GraphValue(c.Nums, 0, 0, false), c.GraphLens);
   }
@@ -139,7 +139,7 @@ TEST_F(SequenceStats, WindowPreListsAndFollowsDrawOrder) {
   auto lens = Create("LENS");
 
   const TStatDrawArray l = WindowValues(*seql, 0, 1, false);
-  EXPECT_EQ(KeysOf(l), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Keys32Of(l), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
   EXPECT_EQ(FindValue(l, 1)->Hits, 4 + 6);
   EXPECT_EQ(FindValue(l, 1)->Draw, 11);
   EXPECT_EQ(FindValue(l, 1)->MaxGap, 1);
@@ -149,7 +149,7 @@ TEST_F(SequenceStats, WindowPreListsAndFollowsDrawOrder) {
 
   // Draw order: only 30 31 is a step; sorted, 11 12 is one too.
   const TStatDrawArray s = WindowValues(*seqs, 0, 0, false);
-  EXPECT_EQ(KeysOf(s), (std::vector<int32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(Keys32Of(s), (std::vector<int32_t>{0, 1, 2, 3}));
   EXPECT_EQ(HitKeys(s), std::vector<int32_t>{1});
   EXPECT_EQ(HitKeys(WindowValues(*seqs, 0, 0, true)), std::vector<int32_t>{2});
   EXPECT_EQ(seqs->GraphValueOfDraw(0, 0, false), 2);
@@ -254,12 +254,12 @@ TEST_F(SequenceStats, RepeatValuesByShiftAndGap) {
     auto stat = Create(c.Code);
     TStatDrawArray listed;
     stat->ListAllValues(4, listed);
-    EXPECT_EQ(KeysOf(listed), c.Listed) << c.Code;
+    EXPECT_EQ(Keys32Of(listed), c.Listed) << c.Code;
     TStatDrawArray hit;
     TStatWork work{};
     TLastValueArray seen;
     stat->CalcDraw(4, 4, false, hit, work, seen);
-    EXPECT_EQ(KeysOf(hit), c.Hit) << c.Code;
+    EXPECT_EQ(Keys32Of(hit), c.Hit) << c.Code;
   }
 }
 
@@ -269,7 +269,7 @@ TEST_F(SequenceStats, RepeatValuesAreKeyedOnTheReferenceDraw) {
   auto rpv2 = Create("RPV2");
   const TStatDrawArray v = WindowValues(*rpv2, 0, 3, true);
   // 6 repeated into draw 102 but is not in the reference draw: no row.
-  EXPECT_EQ(KeysOf(v), (std::vector<int32_t>{5, 11, 12, 13, 14, 15}));
+  EXPECT_EQ(Keys32Of(v), (std::vector<int32_t>{5, 11, 12, 13, 14, 15}));
   const TStatDraw* five = FindValue(v, 5);
   EXPECT_EQ(five->Hits, 3);
   EXPECT_EQ(five->Draw, 104);
@@ -289,12 +289,12 @@ TEST_F(SequenceStats, RepeatValuesAreKeyedOnTheReferenceDraw) {
   // has no earlier draw, gives it.
   auto rpc2 = Create("RPC2");
   const TStatDrawArray c = WindowValues(*rpc2, 0, 3, false);
-  EXPECT_EQ(KeysOf(c), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 0}));
+  EXPECT_EQ(Keys32Of(c), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 0}));
   EXPECT_EQ(FindValue(c, 0)->Hits, 1);
   EXPECT_EQ(FindValue(c, 0)->Age, 4);
   EXPECT_EQ(FindValue(c, 1)->Hits, 2);
   EXPECT_EQ(FindValue(c, 2)->Draw, 102);
-  EXPECT_EQ(KeysOf(WindowValues(*rpc2, 1, 3, false)), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(Keys32Of(WindowValues(*rpc2, 1, 3, false)), (std::vector<int32_t>{1, 2, 3, 4, 5, 6}));
 }
 
 TEST_F(SequenceStats, FirstDrawRepeatsNothingEvenShifted) {
@@ -351,7 +351,7 @@ TEST_F(SequenceStats, ThreeDrawMethods) {
       EXPECT_EQ(e->Hits, h.Hits) << c.Code << " " << h.Value;
     }
   }
-  EXPECT_EQ(KeysOf(WindowValues(*Create("RPV3"), 0, 3, false)), (std::vector<int32_t>{1, 10, 20, 30, 31, 32}));
+  EXPECT_EQ(Keys32Of(WindowValues(*Create("RPV3"), 0, 3, false)), (std::vector<int32_t>{1, 10, 20, 30, 31, 32}));
 
   // The combination as draw 105: RPC3 counts it in 104 and 103 (1 10 20),
   // PRB2 in 104 but not 103 (30 31 32).

@@ -9,15 +9,18 @@
 #include "core/game.h"
 #include "stats/stat.h"
 #include "stats/stat_list.h"
+#include "support/values.h"
 
 namespace vexa::test {
 
-inline TDraw Draw(int number, TComb nums, std::array<uint8_t, 2> supp = {44, 45}) {
-  TDraw d;
-  d.Number = number;
-  d.Nums = nums;
-  d.Supp = supp;
-  return d;
+inline TStatKey4 Key(int a, int b = 0, int c = 0, int d = 0) {
+  return {static_cast<int16_t>(a), static_cast<int16_t>(b), static_cast<int16_t>(c), static_cast<int16_t>(d)};
+}
+
+inline const TStatDraw* FindKey(const TStatDrawArray& values, const TStatKey4& key) {
+  for (const auto& e : values)
+    if (e.Key == key) return &e;
+  return nullptr;
 }
 
 // Statistics of draws first..last exactly as the statistics list computes them.

@@ -1,23 +1,18 @@
 // The draws card: rows, texts and the colour rules of every cell.
 #include <gtest/gtest.h>
 
+#include "support/values.h"
 #include "views/card.h"
 
 namespace vexa {
 namespace {
 
-TDraw Draw(int number, TComb nums, std::array<uint8_t, 2> supp = {3, 4}) {
-  TDraw d;
-  d.Number = number;
-  d.Nums = nums;
-  d.Supp = supp;
-  return d;
-}
+using test::Draw;
 
 // Oldest first: row 1 is #102, row 2 #101, row 3 #100.
 const TDrawsArray CardDraws = {
     Draw(100, {1, 2, 10, 20, 30, 40}, {7, 9}),
-    Draw(101, {44, 45, 10, 21, 33, 7}),
+    Draw(101, {44, 45, 10, 21, 33, 7}, {3, 4}),
     Draw(102, {45, 1, 22, 10, 35, 8}, {0, 45}),
 };
 
@@ -46,7 +41,7 @@ TEST(DrawsCard, EmptyArchiveIsTheHeaderAndOneEmptyRow) {
 }
 
 TEST(DrawsCard, DamagedNumbersAreNoCells) {
-  const TDrawsCard card(TDrawsArray{Draw(5, {0, 46, 255, 3, 3, 9})});
+  const TDrawsCard card(TDrawsArray{Draw(5, {0, 46, 255, 3, 3, 9}, {3, 4})});
   EXPECT_TRUE(card.HasNumber(1, 3));
   EXPECT_TRUE(card.HasNumber(1, 9));
   EXPECT_FALSE(card.HasNumber(1, 46));

@@ -5,17 +5,13 @@
 #include "core/format.h"
 #include "stats/stat_list.h"
 #include "stats/sum_stats.h"
+#include "support/values.h"
 #include "views/graphs.h"
 
 namespace vexa {
 namespace {
 
-TDraw Draw(int number, TComb nums) {
-  TDraw d;
-  d.Number = number;
-  d.Nums = nums;
-  return d;
-}
+using test::Draw;
 
 std::vector<std::pair<int32_t, double>> Points(const TViewSeries& s) {
   std::vector<std::pair<int32_t, double>> p;

@@ -1,17 +1,13 @@
 // The number layout, its colours and the five comparison lists.
 #include <gtest/gtest.h>
 
+#include "support/values.h"
 #include "views/layout.h"
 
 namespace vexa {
 namespace {
 
-TDraw Draw(int number, TComb nums) {
-  TDraw d;
-  d.Number = number;
-  d.Nums = nums;
-  return d;
-}
+using test::Draw;
 
 // Oldest first.
 const TDrawsArray LayoutDraws = {

@@ -22,7 +22,7 @@ using test::TScriptedUi;
 using test::TTempDir;
 using test::WriteBytes;
 
-std::vector<TComb> Copy(std::span<const TComb> combs) { return {combs.begin(), combs.end()}; }
+using test::Copy;
 
 struct WorkspaceCombs : public test::TSmallListWorkspace {
   void SetUp() override { Reopen(GenerateDemoDraws(40, 7)); }

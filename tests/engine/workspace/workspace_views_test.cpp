@@ -5,6 +5,7 @@
 #include "core/error.h"
 #include "support/scripted_ui.h"
 #include "support/temp_dir.h"
+#include "support/values.h"
 #include "support/workspace_fixture.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_combs.h"
@@ -18,12 +19,7 @@ using test::TScriptedUi;
 using test::TTempDir;
 using test::WriteBytes;
 
-TDraw Draw(int number, TComb nums) {
-  TDraw d;
-  d.Number = number;
-  d.Nums = nums;
-  return d;
-}
+using test::Draw;
 
 struct WorkspaceViews : public test::TSmallListWorkspace {
   void SetUp() override {
