@@ -123,7 +123,7 @@ void TXlsxWriter::BeginSheet(const std::string& name, const std::vector<TColumn>
   Zip_.BeginEntry("xl/worksheets/sheet" + std::to_string(SheetNames_.size()) + ".xml");
   InSheet_ = true;
   Put(XmlHead);
-  Put(std::string("<worksheet xmlns=\"") + MainNs + "\" xmlns:r=\"" + RelNs + "\">");
+  Put(std::string("<worksheet xmlns=\"").append(MainNs).append("\" xmlns:r=\"").append(RelNs).append("\">"));
   Put(SheetNames_.size() == 1 ? "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/></sheetViews>"
                               : "<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>");
   Put("<sheetFormatPr defaultRowHeight=\"15\"/>");
