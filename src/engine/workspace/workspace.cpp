@@ -71,6 +71,16 @@ TDrawsRoom::TDrawsRoom(TWorkspace& ws) : TRoomBase(ws) {
   };
 }
 
+void TDrawsRoom::Configured(TDoorKey, const TProxy& proxy, const THttpSettings& http) {
+  Proxy_ = proxy;
+  Http_ = http;
+}
+
+void TDrawsRoom::ConnectionPrepare(TDoorKey) {
+  Connection_.Client.Options.Tls = TlsOptionsOf(Http_, Ws_.DataDir());
+  Connection_.ProxyListUrl = Http_.ProxyListUrl;
+}
+
 std::filesystem::path TWorkspace::DataFile(const std::string& ext) const {
   return DataDir_ / (std::string(ProgramBaseName) + ext);
 }
@@ -124,7 +134,7 @@ TWorkspace::TOperation::TClaim::~TClaim() {
 void TWorkspace::SetRunOverrides(const TRunOverrides& overrides) {
   TOperation op(*this, ChangeSettings);
   Overrides_ = overrides;
-  if (overrides.ScriptSeed) Scripts().Random_.seed(*overrides.ScriptSeed);
+  if (overrides.ScriptSeed) Scripts().RandomSeed({}, *overrides.ScriptSeed);
 }
 
 TMainWindowSettings TWorkspace::RunSettings() const {
@@ -166,8 +176,7 @@ int TWorkspace::Open(const TStartSwitches& switches) {
     TListColumns columns;
     columns.Sort = std::array<int32_t, 2>{RatingDefaultSortColumn, 1};
     RestoreListColumns(frm, MainWindowSection, "lvRatings", columns, false);
-    Stakes().RatingsSortColumn_ = (*columns.Sort)[0];
-    Stakes().RatingsSortDescending_ = (*columns.Sort)[1] != 0;
+    Stakes().RatingsSortRestore({}, (*columns.Sort)[0], (*columns.Sort)[1] != 0);
     if (!Window_.PrefetchsInit) {
       Window_.PrefetchsInit = true;
       frm.WriteBool(MainWindowSection, "PrefetchsInit", true);
@@ -197,14 +206,10 @@ int TWorkspace::Open(const TStartSwitches& switches) {
     Stats_.SavedCdl = config.Cdl;
     Stats_.Shredding = shredding;
     Stats_.Generate = generate;
-    Draws().Proxy_ = proxy;
-    Draws().Http_ = http;
-    Online().Settings_ = online;
+    Draws().Configured({}, proxy, http);
+    Online().Configured({}, online);
   });
-  Try(Tr(ConfigReadErrorFormat), [&] {
-    Draws().Connection_.Client.Options.Tls = TlsOptionsOf(Draws().Http_, DataDir_);
-    Draws().Connection_.ProxyListUrl = Draws().Http_.ProxyListUrl;
-  });
+  Try(Tr(ConfigReadErrorFormat), [&] { Draws().ConnectionPrepare({}); });
 
   // The statistics registry reads the archive array directly.
   Try(Tr("Ошибка запуска программы!\r\r%s"), [&] {
@@ -225,12 +230,12 @@ int TWorkspace::Open(const TStartSwitches& switches) {
     Archive_.SetDrawsOffset(0);
   });
   // Held until the workspace goes; a second copy in this folder stops here.
-  if (!Stakes().OpenFile()) return Failures_;
+  if (!Stakes().OpenFile({})) return Failures_;
   // With the folder ours, what killed copies left of their writes can go.
   RemoveStaleTemporaries(DataDir_, ProgramBaseName);
   Try(Tr("Ошибка инициализации программы!\r\r%s"), [&] { Archive_.LoadDraws(Relay_); });
-  Stakes().LoadData();
-  Scripts().LoadData();
+  Stakes().LoadData({});
+  Scripts().LoadData({});
   return Failures_;
 }
 

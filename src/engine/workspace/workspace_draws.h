@@ -65,9 +65,13 @@ class TDrawsRoom : public TRoomBase {
 
   static constexpr const char* DrawsFileFilter = N_("Файлы тиражей (*.csv)|*.csv");
 
+  // Start-up (the door): the proxy and HTTP settings of the configuration,
+  // then the connection's TLS options and proxy list made from them.
+  void Configured(TDoorKey, const TProxy& proxy, const THttpSettings& http);
+  void ConnectionPrepare(TDoorKey);
+
  private:
-  // The door fills it at start-up; other rooms come through TRoomBase.
-  friend class TWorkspace;
+  // Other rooms come through TRoomBase.
   friend class TRoomBase;
   TProxy Proxy_;
   THttpSettings Http_;

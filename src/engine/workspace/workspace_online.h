@@ -162,9 +162,10 @@ class TOnlineRoom : public TRoomBase {
   // Throws LibraryRatesErrorMessage.
   TScriptRates ScriptLibraryRates(int32_t id);
 
+  // Start-up (the door): the online settings of the configuration.
+  void Configured(TDoorKey, const TOnlineSettings& settings) { Settings_ = settings; }
+
  private:
-  // The door fills it at start-up.
-  friend class TWorkspace;
   TOnlineService CatalogueService();
   TOnlineService LibraryService();
   TOnlineService ServiceOf(const std::string& baseUrl, const char* urlKey);

@@ -4,8 +4,8 @@
 // room only through that room's public operations or one of the accessors
 // named here, each defined beside the room it opens (workspace_<room>.h).
 // The door befriends this class alone; a room befriends it where it opens a
-// part to the others, and the door where the start-up fills its data, never
-// another room: no room touches another room's data by accident.
+// part to the others, never another room or the door: no room touches another
+// room's data by accident. The start-up's steps in a room take a TDoorKey.
 #pragma once
 
 #include <random>
@@ -22,6 +22,13 @@ class TCombsList;
 class TStakesFile;
 class TScriptList;
 struct THttpSettings;
+
+// The start-up's steps in a room (taking what the door read, opening the
+// room's files) are public but take this key, which only the door can make.
+class TDoorKey {
+  friend class TWorkspace;
+  TDoorKey() = default;
+};
 
 class TRoomBase {
  protected:

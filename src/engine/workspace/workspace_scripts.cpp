@@ -15,7 +15,7 @@ constexpr const char* WarningTitle = N_("Предупреждение");
 
 }  // namespace
 
-void TScriptsRoom::LoadData() {
+void TScriptsRoom::LoadData(TDoorKey) {
   try {
     List_.LoadWorking(Relay());
   } catch (const EVexaError& e) {

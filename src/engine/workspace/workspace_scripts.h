@@ -64,11 +64,14 @@ class TScriptsRoom : public TRoomBase {
   void LogsDelete();       // every "Log_*.txt" of the data folder
   void StakesCheckLine();  // StakesCheckOnLine, stored at once
 
+  // The door: RAND's generator from a run's seed; at start-up the working
+  // file when it exists.
+  void RandomSeed(TDoorKey, uint64_t seed) { Random_.seed(seed); }
+  void LoadData(TDoorKey);
+
  private:
-  // The door fills it at start-up; other rooms come through TRoomBase.
-  friend class TWorkspace;
+  // Other rooms come through TRoomBase.
   friend class TRoomBase;
-  void LoadData();  // start-up: the working file when it exists
   void RequireScriptIdle() const;
   TScriptHost ScriptHost(TMainWindowSettings& settings);
   TScriptList List_{Ws_.DataFile(ScriptFileExt)};

@@ -33,7 +33,7 @@ constexpr const char* WarningTitle = N_("Предупреждение");
 
 // ---- Start-up ------------------------------------------------------------------
 
-bool TStakesRoom::OpenFile() {
+bool TStakesRoom::OpenFile(TDoorKey) {
   Ws_.SetStatus(Tr("Загрузка файла ставок..."));
   try {
     File_.OpenStakesFile();
@@ -53,7 +53,7 @@ bool TStakesRoom::OpenFile() {
   return true;
 }
 
-void TStakesRoom::LoadData() {
+void TStakesRoom::LoadData(TDoorKey) {
   try {
     const std::filesystem::path file = Ws_.DataFile(RatingsFileExt);
     if (std::filesystem::exists(file) || std::filesystem::exists(RatingsJournalFile(file))) {
@@ -244,6 +244,11 @@ void TStakesRoom::SortAndSaveRatings() {
   Ws_.SetStatus(Tr("Сортировка рейтинга..."));
   Ratings_.SortRatings(RatingsSortColumn_, RatingsSortDescending_);
   SaveRatings(Ws_.DataFile(RatingsFileExt), Ratings_, Relay());
+}
+
+void TStakesRoom::RatingsSortRestore(TDoorKey, int column, bool descending) {
+  RatingsSortColumn_ = column;
+  RatingsSortDescending_ = descending;
 }
 
 void TStakesRoom::RatingsSort(int column, bool descending) {

@@ -82,15 +82,18 @@ class TStakesRoom : public TRoomBase {
   // Back-test over offsets n..1; returns the stakes appended.
   int TablesStakeTest(const std::vector<int>& indexes, int n);
 
+  // Start-up (the door): the ratings view's order as the window left it; the
+  // stakes file, false when it cannot be held (MustQuit); then the ratings
+  // and the regular tables.
+  void RatingsSortRestore(TDoorKey, int column, bool descending);
+  bool OpenFile(TDoorKey);
+  void LoadData(TDoorKey);
+
  private:
-  // The door fills it at start-up; other rooms come through TRoomBase.
-  friend class TWorkspace;
+  // Other rooms come through TRoomBase.
   friend class TRoomBase;
   // Runs after every download, also a failed one: the place of the stakes check.
   void CheckAfterDownload();
-  // Start-up: false when the stakes file cannot be held (MustQuit).
-  bool OpenFile();
-  void LoadData();  // ratings, then the regular tables
   int CheckNow();
   template <typename CombAt>
   TStakeInputCheck AddStakesFor(int count, CombAt combAt, const TMultiStakeInput& input);
